@@ -1,0 +1,11 @@
+#pragma once
+// Fixing every type argument by hand: a plain class on TKlasa2<float, int>.
+
+#include "TKlasa2.h"
+
+class TKlasaCalkowita : public TKlasa2<float, int> {
+public:
+    TKlasaCalkowita(float a, int b) : TKlasa2<float, int>(a, b) {
+        ShowMessage("Klasa z calkowita specjalizacja utworzona przez programiste");
+    }
+};

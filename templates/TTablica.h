@@ -1,0 +1,34 @@
+#pragma once
+// A non-type template parameter: STALA, an integer constant, fixes the array's length;
+// a specialisation for STALA = 0 holds one value and no array.
+
+#include <vcl.h>
+
+template <class T, int STALA>
+class TTablica {
+public:
+    TTablica(T init) {
+        for (int i = 0; i < STALA; ++i) tab[i] = init;
+        ShowMessage("STALA=" + IntToStr(STALA));
+    }
+
+    AnsiString ToString() const {
+        AnsiString text = "";
+        for (int i = 0; i < STALA; ++i) text += AnsiString(tab[i]) + " ";
+        return text;
+    }
+
+private:
+    T tab[STALA];
+};
+
+template <class T>
+class TTablica<T, 0> {
+public:
+    TTablica(T init) : wartosc(init) { ShowMessage("Brak tablicy"); }
+
+    AnsiString ToString() const { return AnsiString(wartosc); }
+
+private:
+    T wartosc;
+};

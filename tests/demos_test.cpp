@@ -1,0 +1,161 @@
+// Every demonstration's whole sequence of boxes, exactly, run after run; a comma locale; and a
+// box that throws part way through.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Demos.h"
+#include "RecordingFrontend.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Demo {
+    const char* name;
+    void (*run)();
+    Texts messages;
+};
+
+const std::string kFibonacci =
+    "vector: 0  1  1  2  3  5  8  13  21  34  55  89  144  233  377  610  987  1597  2584  4181  "
+    "6765  10946  17711  28657  46368  75025  121393  196418  317811  514229  832040  1346269  ";
+
+const std::vector<Demo>& AllDemos() {
+    static const std::vector<Demo> demos = {
+        {"StlVector", demos::StlVector,
+         {"vector: 0  0  1  1  2  ", "vector: 0  0  1  1  2  ", "vector: 0  1  1  2  1  0  ",
+          "vector: 0  1  1  2  1  0  ", kFibonacci}},
+        {"SzablonKlasy", demos::SzablonKlasy,
+         {"1a: 0", "1b: 1", "1c: 2", "2a: (0, 0)", "2b: (1, 2)", "2b: (3, 4)", "2aSet: (5, 6)",
+          "2a+2b: (6, 8)"}},
+        {"IntString", demos::IntString,
+         {"a: (1, Malleus)", "b: (2, Maleficarum)", "a+b: (3, MalleusMaleficarum)"}},
+        {"Specjalizacje", demos::Specjalizacje,
+         {"Klasa z parametrem domyslnym", "a: (1, 2)",
+          "Klasa z czesciowa specjalizacja utworzona przez programiste", "b: (1, Yotz!)",
+          "Klasa z calkowita specjalizacja utworzona przez programiste", "c: (1, 2)"}},
+        {"InneParametry", demos::InneParametry,
+         {"STALA=10", "nk1: 0 0 0 0 0 0 0 0 0 0 ", "Brak tablicy", "nk2: 0"}},
+        {"ZadanieMin", demos::ZadanieMin, {"1", "0.1", "1", "0.1"}},
+        {"ZadanieComplex", demos::ZadanieComplex, {"complex uc=-1+1.22464679914735E-16i"}},
+        {"Metaprogram", demos::Metaprogram, {"Pow3<7>::result = 2187", "pow(3,7) = 2187"}},
+    };
+    return demos;
+}
+
+class DemoSequence : public ::testing::TestWithParam<Demo> {
+protected:
+    void SetUp() override { SetDecimalSeparator('.'); }
+    RecordingFrontend frontend;
+};
+
+TEST_P(DemoSequence, ShowsItsMessagesInOrderAndTheSameAgain) {
+    const Demo& demo = GetParam();
+    for (int run = 1; run <= 2; ++run) {
+        frontend.Clear();
+        demo.run();
+        EXPECT_EQ(frontend.Messages(), demo.messages) << "run " << run;
+        for (const RecordedBox& box : frontend.boxes) EXPECT_FALSE(box.error) << box.text;
+    }
+}
+
+// A box that fails part way through: the failure leaves the demonstration at that box, its
+// objects are released (the sanitizer build checks that nothing leaks), and the next run shows
+// the whole sequence again.
+TEST_P(DemoSequence, ABoxThatThrowsStopsTheRunAndTheNextRunIsWhole) {
+    const Demo& demo = GetParam();
+    for (std::size_t failing = 0; failing < demo.messages.size(); ++failing) {
+        frontend.Clear();
+        frontend.onMessage = [failing](std::size_t index) {
+            if (index == failing) throw std::runtime_error("box failed");
+        };
+        EXPECT_THROW(demo.run(), std::runtime_error) << "failing at box " << failing;
+        Texts shown(demo.messages.begin(), demo.messages.begin() + failing + 1);
+        EXPECT_EQ(frontend.Messages(), shown);
+
+        frontend.onMessage = nullptr;
+        frontend.Clear();
+        demo.run();
+        EXPECT_EQ(frontend.Messages(), demo.messages);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, DemoSequence, ::testing::ValuesIn(AllDemos()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The texts of ShowVector when the count and the vector disagree.
+TEST(ShowVector, NeverReadsPastTheEndWhateverTheCount) {
+    RecordingFrontend frontend;
+    const std::vector<int> three = {7, -8, 9};
+    struct Case {
+        int n;
+        std::vector<int> v;
+        std::string text;
+    } cases[] = {
+        {0, three, "vector: "},          {-5, three, "vector: "},
+        {2, three, "vector: 7  -8  "},   {3, three, "vector: 7  -8  9  "},
+        {4, three, "vector: 7  -8  9  "}, {1000000, three, "vector: 7  -8  9  "},
+        {3, {}, "vector: "},
+    };
+    for (const Case& c : cases) {
+        frontend.Clear();
+        ShowVector(c.n, c.v);
+        EXPECT_EQ(frontend.Messages(), Texts{c.text}) << "n = " << c.n;
+    }
+    frontend.Clear();
+    ShowVector(std::vector<int>{});
+    ShowVector(three);
+    EXPECT_EQ(frontend.Messages(), (Texts{"vector: ", "vector: 7  -8  9  "}));
+}
+
+// With regional settings whose decimal separator is a comma: floating texts use it, and the
+// process's own C locale is left alone.
+TEST(DecimalSeparator, ACommaLocaleChangesFloatingTextsOnly) {
+    const char* comma_locale = "pl_PL.UTF-8";
+    locale_t probe = newlocale(LC_NUMERIC_MASK, comma_locale, static_cast<locale_t>(0));
+    ASSERT_NE(probe, static_cast<locale_t>(0))
+        << comma_locale << " is not installed; tools/ensure-packages generates it";
+    freelocale(probe);
+    unsetenv("LC_NUMERIC");
+    std::string saved_lc_all = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+    setenv("LC_ALL", comma_locale, 1);
+    ReloadDecimalSeparator();
+    EXPECT_EQ(DecimalSeparator(), ',');
+
+    RecordingFrontend frontend;
+    demos::ZadanieMin();
+    EXPECT_EQ(frontend.Messages(), (Texts{"1", "0,1", "1", "0,1"}));
+    frontend.Clear();
+    demos::SzablonKlasy();
+    EXPECT_EQ(frontend.Messages(),
+              (Texts{"1a: 0", "1b: 1", "1c: 2", "2a: (0, 0)", "2b: (1, 2)", "2b: (3, 4)",
+                     "2aSet: (5, 6)", "2a+2b: (6, 8)"}));
+
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+    EXPECT_STREQ(printed, "0.5");
+
+    // Settings that cannot be read give a full stop; LC_ALL comes before LANG.
+    setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+    ReloadDecimalSeparator();
+    EXPECT_EQ(DecimalSeparator(), '.');
+    setenv("LC_ALL", "", 1);
+    setenv("LANG", comma_locale, 1);
+    ReloadDecimalSeparator();
+    EXPECT_EQ(DecimalSeparator(), ',');
+
+    if (saved_lc_all.empty()) unsetenv("LC_ALL"); else setenv("LC_ALL", saved_lc_all.c_str(), 1);
+    unsetenv("LANG");
+    SetDecimalSeparator('.');
+}
+
+}  // namespace

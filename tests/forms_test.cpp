@@ -1,0 +1,340 @@
+// The component model, the form-description reader, the scaling and title rules, and the
+// event barrier, on the program's real form and on small forms of the tests' own.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RecordingFrontend.h"
+#include "Unit1.h"
+#include "vcl/FormReader.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// ---- The program's own form ----
+
+struct Expected {
+    const char* name;
+    const char* className;
+    int left, top, width, height;
+    const char* caption;  // nullptr: not checked (the labels' addresses are free)
+    int tabOrder;
+};
+
+const Expected kControls[] = {
+    {"Label1", "TLabel", 192, 16, 200, 16, nullptr, -1},
+    {"Label2", "TLabel", 192, 48, 281, 16, nullptr, -1},
+    {"Label3", "TLabel", 192, 64, 336, 16, nullptr, -1},
+    {"Label4", "TLabel", 192, 80, 391, 16, nullptr, -1},
+    {"Button1", "TButton", 24, 16, 97, 25, "STL vector", 0},
+    {"Button2", "TButton", 24, 48, 97, 25, "szablon klasy", 1},
+    {"Button3", "TButton", 24, 80, 97, 25, "<int,string>", 2},
+    {"Button4", "TButton", 24, 112, 97, 25, "specjalizacje", 3},
+    {"Button6", "TButton", 24, 176, 97, 25, "Zadanie Min", 4},
+    {"Button7", "TButton", 24, 208, 97, 25, "Zad. complex", 5},
+    {"Button8", "TButton", 24, 240, 97, 25, "Metaprogram", 6},
+    {"Button5", "TButton", 24, 144, 97, 25, "Inne param.", 7},
+};
+
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        application.CreateForm(&form);
+    }
+    RecordingFrontend frontend;  // reports no screen setting: the form stays as designed
+    TApplication application;
+    TForm1* form = nullptr;
+};
+
+TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(application.MainForm(), form);
+    EXPECT_EQ(form->Name(), "Form1");
+    EXPECT_EQ(form->Caption, "Szablony, wzorce, typy ogolne i programowanie ogolne (generyczne)");
+    EXPECT_EQ(form->Left, 192);
+    EXPECT_EQ(form->Top, 125);
+    EXPECT_EQ(form->Width, 870);
+    EXPECT_EQ(form->Height, 640);
+    EXPECT_EQ(form->Color, TColor::clBtnFace);
+    EXPECT_EQ(form->Font, TFont{});  // "MS Sans Serif", -13, regular, clWindowText, default set
+    EXPECT_EQ(form->PixelsPerInch, 120);
+    EXPECT_EQ(form->TextHeight, 16);
+
+    std::vector<TControl*> controls = form->Controls();
+    ASSERT_EQ(controls.size(), std::size(kControls));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Expected& e = kControls[i];
+        TControl& c = *controls[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(c.Name(), e.name);
+        EXPECT_EQ(c.ClassName(), e.className);
+        EXPECT_EQ(c.Parent, form);
+        EXPECT_EQ(c.Owner(), form);
+        EXPECT_EQ((std::vector<int>{c.Left, c.Top, c.Width, c.Height}),
+                  (std::vector<int>{e.left, e.top, e.width, e.height}));
+        if (e.caption != nullptr) EXPECT_EQ(c.Caption, e.caption);
+        if (auto* button = dynamic_cast<TButton*>(&c)) {
+            EXPECT_EQ(button->TabOrder, e.tabOrder);
+            EXPECT_TRUE(button->OnClick);
+        }
+        EXPECT_EQ(form->FindComponent(e.name), &c);
+    }
+    EXPECT_TRUE(form->Label1->Caption.str().starts_with("STL: "));
+    EXPECT_TRUE(form->Label4->Caption.str().ends_with(" (Programowanie generyczne)"));
+    EXPECT_EQ(form->Button5->Caption, "Inne param.");
+}
+
+TEST_F(MainForm, EachButtonRunsItsOwnDemonstration) {
+    struct {
+        TButton* TForm1::*button;
+        const char* first;
+        std::size_t count;
+    } cases[] = {
+        {&TForm1::Button1, "vector: 0  0  1  1  2  ", 5},
+        {&TForm1::Button2, "1a: 0", 8},
+        {&TForm1::Button3, "a: (1, Malleus)", 3},
+        {&TForm1::Button4, "Klasa z parametrem domyslnym", 6},
+        {&TForm1::Button5, "STALA=10", 4},
+        {&TForm1::Button6, "1", 4},
+        {&TForm1::Button7, "complex uc=-1+1.22464679914735E-16i", 1},
+        {&TForm1::Button8, "Pow3<7>::result = 2187", 2},
+    };
+    for (const auto& c : cases) {
+        frontend.Clear();
+        (form->*c.button)->Click();
+        Texts shown = frontend.Messages();
+        ASSERT_EQ(shown.size(), c.count) << c.first;
+        EXPECT_EQ(shown.front(), c.first);
+        for (const RecordedBox& box : frontend.boxes) EXPECT_EQ(box.caption, application.Title.str());
+    }
+}
+
+// ---- A small form of the tests' own ----
+
+class TTestForm : public TForm {
+public:
+    using TForm::TForm;
+    AnsiString ClassName() const override { return "TTestForm"; }
+
+    TButton* Go = nullptr;
+    TLabel* Note = nullptr;
+    std::function<void()> action;
+    void GoClick(TObject*) {
+        if (action) action();
+    }
+
+    static TFormClass Class(std::string_view text) {
+        TFormClass c("TTestForm", text);
+        c.Field("Go", &TTestForm::Go).Field("Note", &TTestForm::Note).Method("GoClick", &TTestForm::GoClick);
+        return c;
+    }
+};
+
+const char kTestForm[] =
+    "object Test: TTestForm\n"
+    "  Caption = 'It''s '#39'mine'#39 +\n"
+    "    ', all of it'\n"
+    "  PixelsPerInch = 120\n"
+    "  TextHeight = 16\n"
+    "  Width = 320\n"
+    "  Font.Style = [fsBold, fsItalic]\n"
+    "  object Note: TLabel\n"
+    "    Left = -8\n"
+    "    AutoSize = False\n"
+    "  end\n"
+    "  object Go: TButton\n"
+    "    Left = 24\n"
+    "    Top = 17\n"
+    "    Width = 97\n"
+    "    Height = 25\n"
+    "    TabOrder = 0\n"
+    "    OnClick = GoClick\n"
+    "  end\n"
+    "end\n";
+
+TEST(FormReader, ReadsStringsSetsAndBindsFieldsAndHandlers) {
+    RecordingFrontend frontend;
+    TTestForm form(nullptr);
+    TFormClass formClass = TTestForm::Class(kTestForm);
+    ReadForm(form, formClass, formClass.Resource());
+    EXPECT_EQ(form.Caption, "It's 'mine', all of it");
+    EXPECT_TRUE(form.Font.Style.Bold && form.Font.Style.Italic && !form.Font.Style.Underline);
+    ASSERT_NE(form.Go, nullptr);
+    ASSERT_NE(form.Note, nullptr);
+    EXPECT_EQ(form.Note->Left, -8);
+    EXPECT_FALSE(form.Note->AutoSize);
+    int clicks = 0;
+    form.action = [&] { ++clicks; };
+    form.Go->Click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(FormReader, RefusesWhatItCannotReadNamingTheLine) {
+    const std::string head = "object Test: TTestForm\n";
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "line 1: expected 'object'"},
+        {"object Test TTestForm\nend\n", "line 1: expected ':' after Test"},
+        {"object Test: TOtherForm\nend\n", "line 1: the form is a TTestForm, not a TOtherForm"},
+        {head + "  Colour = clBtnFace\nend\n", "line 2: unknown property Colour of TTestForm"},
+        {head + "  Color = clPink\nend\n", "line 2: unknown colour clPink"},
+        {head + "  Width = 'wide'\nend\n", "line 2: Width takes a number, not a string"},
+        {head + "  Width = 99999999999\nend\n", "line 2: number 99999999999 is out of range"},
+        {head + "  TextHeight = 0\nend\n", "line 2: TextHeight = 0 is out of range"},
+        {head + "  Caption = 'open\nend\n", "line 2: unterminated string"},
+        {head + "  Caption = #300\nend\n", "line 2: bad character code in a string"},
+        {head + "  Left = 1 2\nend\n", "line 2: expected the end of the line"},
+        {head + "  Left ~ 1\nend\n", "line 2: unexpected character '~'"},
+        {head + "  object Go: TEdit\n  end\nend\n", "line 2: unknown class TEdit"},
+        {head + "  object Stop: TButton\n  end\nend\n", "line 2: TTestForm publishes no field Stop"},
+        {head + "  object Go: TLabel\n  end\nend\n", "line 2: the field Go does not hold a TLabel"},
+        {head + "  object Go: TButton\n  end\n  object Go: TButton\n  end\nend\n",
+         "line 4: a second component named Go"},
+        {head + "  object Go: TButton\n    OnClick = StopClick\n  end\nend\n",
+         "line 3: TTestForm publishes no handler StopClick"},
+        {head + "  object Go: TButton\n    AutoSize = True\n  end\nend\n",
+         "line 3: unknown property AutoSize of TButton"},
+        {head + "  object Go: TButton\n    object Note: TLabel\n    end\n  end\nend\n",
+         "line 3: a TButton cannot hold components"},
+        {head + "  object Go: TButton\n", "line 3: missing 'end'"},
+        {head + "end\nend\n", "line 3: text after the form's end"},
+    };
+    for (const Case& c : cases) {
+        RecordingFrontend frontend;
+        TTestForm form(nullptr);
+        TFormClass formClass = TTestForm::Class(c.text);
+        try {
+            ReadForm(form, formClass, c.text);
+            ADD_FAILURE() << "read without complaint:\n" << c.text;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message.str(), "Form description, " + c.message) << c.text;
+        }
+    }
+}
+
+// ---- Ownership ----
+
+int destroyed = 0;
+struct TCounted : TComponent {
+    using TComponent::TComponent;
+    ~TCounted() override { ++destroyed; }
+};
+
+TEST(Components, AreDestroyedWithTheirOwner) {
+    destroyed = 0;
+    auto* owner = new TComponent(nullptr);
+    auto* first = new TCounted(owner);
+    new TCounted(first);  // owned in turn
+    auto* gone = new TCounted(owner);
+    delete gone;  // leaves its owner's list
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(owner->Components(0), first);
+    delete owner;
+    EXPECT_EQ(destroyed, 3);
+}
+
+// ---- Scaling, title and error text ----
+
+TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
+    struct { int a, b, c, result; } cases[] = {
+        {-13, 96, 120, -10}, {13, 96, 120, 10}, {25, 13, 16, 20}, {97, 13, 16, 79},
+        {-13, 144, 120, -16}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {5, 3, 0, -1},
+        {2000000000, 2, 4, 1000000000},
+    };
+    for (auto [a, b, c, result] : cases) EXPECT_EQ(MulDiv(a, b, c), result) << a << "*" << b << "/" << c;
+}
+
+TEST(Scaling, FollowsTheScreenSettingAndTheTextHeight) {
+    RecordingFrontend frontend;
+    auto make = [](TForm1*& form) {
+        form = new TForm1(nullptr);
+        ReadForm(*form, TForm1::FormClass(), TForm1::FormClass().Resource());
+    };
+    TForm1* form = nullptr;
+
+    make(form);  // the designed setting: nothing changes, whatever the text height
+    ScaleForm(*form, 120, [](const TFont&) { return 99; });
+    EXPECT_EQ(form->Font.Height, -13);
+    EXPECT_EQ(form->Width, 870);
+    delete form;
+
+    make(form);  // 96: font to -10; its text height 13 scales everything by 13/16
+    int asked = 0;
+    ScaleForm(*form, 96, [&](const TFont& font) { asked = font.Height; return 13; });
+    EXPECT_EQ(asked, -10);
+    EXPECT_EQ(form->Font.Height, -10);
+    EXPECT_EQ(form->PixelsPerInch, 96);
+    EXPECT_EQ(form->TextHeight, 13);
+    EXPECT_EQ((std::vector<int>{form->Left, form->Top, form->Width, form->Height}),
+              (std::vector<int>{156, 102, 707, 520}));
+    EXPECT_EQ((std::vector<int>{form->Button5->Left, form->Button5->Top, form->Button5->Width,
+                                form->Button5->Height}),
+              (std::vector<int>{20, 117, 79, 20}));
+    delete form;
+
+    make(form);  // 144 with an unchanged text height: only the font grows
+    ScaleForm(*form, 144, [](const TFont&) { return 16; });
+    EXPECT_EQ(form->Font.Height, -16);
+    EXPECT_EQ(form->Button1->Top, 16);
+    delete form;
+}
+
+TEST(Title, ComesFromTheFileName) {
+    struct { const char* path; const char* title; } cases[] = {
+        {"/usr/local/bin/Szablony", "Szablony"}, {"SZABLONY", "Szablony"},
+        {"/opt/a.b/MY.PROG.exe", "My"}, {"szablony", "szablony"}, {"/x/", ""}, {"", ""},
+    };
+    for (auto [path, title] : cases) EXPECT_EQ(TitleFromFileName(path), title) << path;
+}
+
+TEST(ErrorBox, AddsAFullStopAfterALetterButNotAfterPunctuation) {
+    RecordingFrontend frontend;
+    TApplication application;
+    application.Title = "Szablony";
+    struct { const char* message; const char* shown; } cases[] = {
+        {"", ""}, {"Zle", "Zle."}, {"Zle.", "Zle."}, {"Zle!", "Zle!"}, {"(Zle)", "(Zle)"},
+        {"a/", "a/."}, {"9", "9."}, {"\xe9", "\xe9."},
+    };
+    for (auto [message, shown] : cases) {
+        frontend.Clear();
+        application.ShowException(Exception(message));
+        EXPECT_EQ(frontend.boxes, (std::vector<RecordedBox>{{true, "Szablony", shown}})) << message;
+    }
+}
+
+// ---- The event barrier ----
+
+TEST(EventBarrier, ReportsWhatAHandlerThrowsAndTheNextClickWorks) {
+    RecordingFrontend frontend;
+    TApplication application;
+    application.Title = "Szablony";
+    TTestForm form(nullptr);
+    TFormClass formClass = TTestForm::Class(kTestForm);
+    ReadForm(form, formClass, formClass.Resource());
+
+    struct {
+        std::function<void()> action;
+        std::vector<RecordedBox> boxes;
+    } cases[] = {
+        {[] { throw Exception("Cos poszlo zle"); }, {{true, "Szablony", "Cos poszlo zle."}}},
+        {[] { throw std::out_of_range("vector"); }, {{true, "Szablony", "vector."}}},
+        {[] { throw 42; }, {{true, "Szablony", "An unknown exception occurred."}}},
+        {[] { throw EAbort(); }, {}},
+        {[] { ShowMessage("still here"); }, {{false, "Szablony", "still here"}}},
+    };
+    for (auto& c : cases) {
+        frontend.Clear();
+        form.action = c.action;
+        EXPECT_NO_THROW(form.Go->Click());
+        EXPECT_EQ(frontend.boxes, c.boxes);
+    }
+}
+
+}  // namespace

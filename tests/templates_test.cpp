@@ -1,0 +1,128 @@
+// The class and function templates on their own: texts, sums, references, announcements.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <type_traits>
+
+#include "Min.h"
+#include "Pow3.h"
+#include "RecordingFrontend.h"
+#include "TKlasa3.h"
+#include "TKlasaCalkowita.h"
+#include "TKlasaDomyslna.h"
+#include "TTablica.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class Templates : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator('.'); }
+    RecordingFrontend frontend;
+};
+
+TEST_F(Templates, ValueHoldersWriteTheirValues) {
+    EXPECT_EQ(TKlasa1<int>().ToString(), "0");
+    EXPECT_EQ(TKlasa1<int>(1).ToString(), "1");
+    EXPECT_EQ(TKlasa1<int>(INT_MIN).ToString(), "-2147483648");
+    EXPECT_EQ(TKlasa1<float>(0.1f).ToString(), "0.100000001490116");  // the float, widened
+    EXPECT_EQ((TKlasa2<int, float>().ToString()), "(0, 0)");
+    EXPECT_EQ((TKlasa2<int, float>(1, 2.0).ToString()), "(1, 2)");
+    EXPECT_EQ((TKlasa2<int, float>(-3, -2.5).ToString()), "(-3, -2.5)");
+    EXPECT_EQ((TKlasa2<int, AnsiString>(1, "").ToString()), "(1, )");
+    EXPECT_TRUE(frontend.boxes.empty());
+}
+
+TEST_F(Templates, SumsAddMemberByMemberAndLeaveTheOperands) {
+    TKlasa2<int, AnsiString> a(1, "Malleus"), b(2, "Maleficarum");
+    EXPECT_EQ((a + b).ToString(), "(3, MalleusMaleficarum)");
+    EXPECT_EQ((b + a).ToString(), "(3, MaleficarumMalleus)");
+    EXPECT_EQ(a.ToString(), "(1, Malleus)");
+    EXPECT_EQ(b.ToString(), "(2, Maleficarum)");
+
+    EXPECT_EQ((TKlasa2<int, float>(5, 6.0) + TKlasa2<int, float>(1, 2.0)).ToString(), "(6, 8)");
+    // The float sum is rounded to float before it is widened and written.
+    EXPECT_EQ((TKlasa2<int, float>(0, 0.1f) + TKlasa2<int, float>(0, 0.2f)).ToString(),
+              "(0, 0.300000011920929)");
+}
+
+TEST_F(Templates, SettersAndGettersWorkOnTheSharedBase) {
+    TKlasa2<int, float> k;
+    k.SetA(5);
+    k.SetB(6.0f);
+    EXPECT_EQ(k.GetA(), 5);
+    EXPECT_EQ(k.GetB(), 6.0f);
+    EXPECT_EQ(k.ToString(), "(5, 6)");
+    // The base's one-value text is still reachable.
+    EXPECT_EQ(k.TKlasa1<int>::ToString(), "5");
+    static_assert(std::is_base_of_v<TKlasa1<int>, TKlasa2<int, AnsiString>>);
+}
+
+TEST_F(Templates, DerivedClassesAnnounceThemselvesOnceConstructed) {
+    TKlasaDomyslna<int> a(1, 2);
+    static_assert(std::is_base_of_v<TKlasa2<int, int>, TKlasaDomyslna<int>>);
+    TKlasa3<AnsiString> b(1.0, "Yotz!");
+    static_assert(std::is_base_of_v<TKlasa2<float, AnsiString>, TKlasa3<AnsiString>>);
+    TKlasaCalkowita c(1.0, 2);
+    static_assert(std::is_base_of_v<TKlasa2<float, int>, TKlasaCalkowita>);
+    EXPECT_EQ(frontend.Messages(),
+              (Texts{"Klasa z parametrem domyslnym",
+                     "Klasa z czesciowa specjalizacja utworzona przez programiste",
+                     "Klasa z calkowita specjalizacja utworzona przez programiste"}));
+    EXPECT_EQ(a.ToString(), "(1, 2)");
+    EXPECT_EQ(b.ToString(), "(1, Yotz!)");
+    EXPECT_EQ(c.ToString(), "(1, 2)");
+}
+
+TEST_F(Templates, ArrayTemplateFillsItsArrayAndTheSpecialisationHoldsOneValue) {
+    TTablica<double, 3> three(1.5);
+    EXPECT_EQ(three.ToString(), "1.5 1.5 1.5 ");
+    TTablica<double, 10> ten(0.0);
+    EXPECT_EQ(ten.ToString(), "0 0 0 0 0 0 0 0 0 0 ");
+    static_assert(sizeof(TTablica<double, 10>) == 10 * sizeof(double));
+    TTablica<double, 0> none(0.0);
+    EXPECT_EQ(none.ToString(), "0");
+    static_assert(sizeof(TTablica<double, 0>) == sizeof(double));
+    EXPECT_EQ(frontend.Messages(), (Texts{"STALA=3", "STALA=10", "Brak tablicy"}));
+}
+
+TEST(MinTemplate, ReturnsAReferenceToTheChosenArgument) {
+    int five = 5, one = 1, three = 3, other_three = 3;
+    EXPECT_EQ(&Min(five, one), &one);
+    EXPECT_EQ(&Min(one, five), &one);
+    EXPECT_EQ(&Min(three, other_three), &other_three);  // a tie gives the second
+    double half = 0.5, tenth = 0.1;
+    EXPECT_EQ(&Min(half, tenth), &tenth);
+    EXPECT_EQ(Min(half, tenth), 0.1);
+    static_assert(std::is_reference_v<decltype(Min(five, one))>);
+}
+
+TEST(Pow3Template, IsABuildTimeConstant) {
+    static_assert(Pow3<7>::result == 2187);
+    static_assert(Pow3<0>::result == 1);
+    constexpr int value = Pow3<7>::result;
+    EXPECT_EQ(value, 2187);
+}
+
+TEST(AnsiStringText, BuildsFromNumbersAndJoins) {
+    SetDecimalSeparator('.');
+    EXPECT_EQ(AnsiString(0), "0");
+    EXPECT_EQ(AnsiString(-42), "-42");
+    EXPECT_EQ(IntToStr(INT_MAX), "2147483647");
+    EXPECT_EQ(AnsiString(2.0), "2");
+    EXPECT_EQ(AnsiString(0.1f), "0.100000001490116");  // a float widens to double
+    EXPECT_EQ(FloatToStr(-0.0), "0");
+    AnsiString text = "a: ";
+    text += AnsiString(1) + ", " + "b";
+    EXPECT_EQ(text, "a: 1, b");
+    EXPECT_EQ(text.Length(), 7);
+    EXPECT_STREQ(text.c_str(), "a: 1, b");
+    EXPECT_LT(AnsiString("a"), AnsiString("b"));
+    EXPECT_NE(AnsiString("a"), AnsiString("a "));
+    EXPECT_EQ(AnsiString(static_cast<const char*>(nullptr)), "");
+}
+
+}  // namespace

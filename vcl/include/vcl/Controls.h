@@ -1,0 +1,46 @@
+#pragma once
+// TControl and what controls share: colours, fonts, geometry.
+
+#include <cstdint>
+#include <functional>
+
+#include "vcl/Classes.h"
+
+// System colours are named, not numbered: a front end maps them to its palette.
+enum class TColor : std::uint8_t { clBtnFace, clWindowText, clWindow, clBlack, clWhite };
+
+enum class TFontCharset : std::uint8_t { DEFAULT_CHARSET, ANSI_CHARSET };
+
+struct TFontStyles {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    friend bool operator==(const TFontStyles&, const TFontStyles&) = default;
+};
+
+struct TFont {
+    AnsiString Name = "MS Sans Serif";
+    int Height = -13;  // negative: character height in pixels, without internal leading
+    TFontStyles Style;
+    TColor Color = TColor::clWindowText;
+    TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
+    friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TForm;
+
+class TControl : public TComponent {
+public:
+    using TComponent::TComponent;
+    AnsiString ClassName() const override { return "TControl"; }
+
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    AnsiString Caption;
+    TForm* Parent = nullptr;
+};

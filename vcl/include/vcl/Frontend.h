@@ -1,0 +1,48 @@
+#pragma once
+// The seam between the library's core and what realizes it on screen. The core owns every
+// observable behaviour; a front end only shows forms and boxes and runs the message loop.
+
+#include "vcl/Forms.h"
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+
+    // The screen's pixels per inch; 0 when unknown (then no scaling happens).
+    virtual int ScreenPixelsPerInch() { return 0; }
+    // The height of a line of text in font, in screen pixels; 0 when unknown.
+    virtual int TextHeight(const TFont&) { return 0; }
+    // The width of text in font, in screen pixels; -1 when unknown (labels keep their width).
+    virtual int TextWidth(const TFont&, const AnsiString&) { return -1; }
+
+    // Creates real controls for form and shows it.
+    virtual void ShowForm(TForm&) {}
+    // Runs the message loop until mainForm is closed.
+    virtual void Run(TForm& mainForm) = 0;
+    // Closes form's window; closing the main form ends Run.
+    virtual void CloseForm(TForm&) {}
+    // form is being destroyed: forget everything made for it.
+    virtual void FormDestroyed(TForm&) noexcept {}
+
+    // Modal boxes: each returns when the user closes it.
+    virtual void ShowMessage(const AnsiString& caption, const AnsiString& text) = 0;
+    virtual void ShowError(const AnsiString& caption, const AnsiString& text) = 0;
+};
+
+// The active front end, or nullptr. Not owned.
+Frontend* CurrentFrontend() noexcept;
+void SetFrontend(Frontend* frontend) noexcept;
+
+// Installs a front end for as long as it lives, then puts the previous one back.
+class ScopedFrontend {
+public:
+    explicit ScopedFrontend(Frontend& frontend) : previous_(CurrentFrontend()) {
+        SetFrontend(&frontend);
+    }
+    ~ScopedFrontend() { SetFrontend(previous_); }
+    ScopedFrontend(const ScopedFrontend&) = delete;
+    ScopedFrontend& operator=(const ScopedFrontend&) = delete;
+
+private:
+    Frontend* previous_;
+};
