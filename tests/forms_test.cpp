@@ -77,7 +77,9 @@ TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
         EXPECT_EQ(c.Owner(), form);
         EXPECT_EQ((std::vector<int>{c.Left, c.Top, c.Width, c.Height}),
                   (std::vector<int>{e.left, e.top, e.width, e.height}));
-        if (e.caption != nullptr) EXPECT_EQ(c.Caption, e.caption);
+        if (e.caption != nullptr) {
+            EXPECT_EQ(c.Caption, e.caption);
+        }
         if (auto* button = dynamic_cast<TButton*>(&c)) {
             EXPECT_EQ(button->TabOrder, e.tabOrder);
             EXPECT_TRUE(button->OnClick);

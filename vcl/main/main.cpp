@@ -14,7 +14,7 @@
 
 namespace {
 
-bool Set(const char* variable) {
+[[maybe_unused]] bool Set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
