@@ -33,6 +33,11 @@ public:
 Frontend* CurrentFrontend() noexcept;
 void SetFrontend(Frontend* frontend) noexcept;
 
+// The program's icon as XPM text, which the program hands over as it starts (as it would link
+// in a resource); front ends that show windows put it on them. nullptr when there is none.
+void SetApplicationIcon(const char* const* xpm) noexcept;
+const char* const* ApplicationIcon() noexcept;
+
 // Installs a front end for as long as it lives, then puts the previous one back.
 class ScopedFrontend {
 public:

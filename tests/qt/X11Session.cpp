@@ -1,0 +1,271 @@
+#include "X11Session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+// ---- Child ----
+
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             bool captureOutput, int fd3) {
+    std::vector<char*> args, env;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipeFds[2] = {-1, -1};
+    if (captureOutput && pipe2(pipeFds, O_CLOEXEC) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        output_ = pipeFds[0];
+    }
+    if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0) close(pipeFds[1]);
+}
+
+Child::~Child() {
+    if (pid_ > 0 && !status_) {
+        kill(pid_, SIGTERM);
+        if (!Wait(3s)) {
+            kill(pid_, SIGKILL);
+            Wait(3s);
+        }
+    }
+    if (output_ >= 0) close(output_);
+}
+
+std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
+    if (status_ || pid_ <= 0) return status_;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+            return status_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+std::string Child::ReadOutput() {
+    std::string text;
+    if (output_ < 0) return text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR) break;
+    }
+    return text;
+}
+
+std::vector<std::string> CleanEnvironment(const std::vector<std::string>& extra) {
+    static const char* const dropped[] = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "QT_SCALE_FACTOR=",
+        "QT_SCREEN_SCALE_FACTORS=", "QT_SCALE_FACTOR_ROUNDING_POLICY=", "QT_FONT_DPI=",
+        "QT_ENABLE_HIGHDPI_SCALING=", "QT_USE_PHYSICAL_DPI=", "XDG_SESSION_TYPE="};
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        bool drop = false;
+        for (const char* prefix : dropped) drop = drop || std::strncmp(*e, prefix, std::strlen(prefix)) == 0;
+        if (!drop) environment.emplace_back(*e);
+    }
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+std::string UnusedDisplay() {
+    for (int n = 150; n < 1000; ++n) {
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        struct stat info;
+        if (stat(socket.c_str(), &info) != 0 && stat(lock.c_str(), &info) != 0) return ":" + std::to_string(n);
+    }
+    return ":999";
+}
+
+// ---- X11Session ----
+
+X11Session::~X11Session() {
+    windowManager_.reset();
+    if (connection_ != nullptr) xcb_disconnect(connection_);
+    server_.reset();
+}
+
+std::string X11Session::Start() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24",
+                                             "-nolisten", "tcp", "-noreset"},
+                    CleanEnvironment(), false, fds[1]);
+    close(fds[1]);
+    if (!server_->Started()) {
+        close(fds[0]);
+        return "Xvfb would not start: run tools/ensure-packages";
+    }
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    while (poll(&ready, 1, 20000) == 1) {
+        char c;
+        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) return "Xvfb gave no display number";
+    display_ = ":" + number;
+    connection_ = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection_)) return "cannot connect to " + display_;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    return {};
+}
+
+void X11Session::SetResources(const std::string& text) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, XCB_ATOM_RESOURCE_MANAGER,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(text.size()), text.data());
+    // A round trip, so the server has it before any client starts.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+std::string X11Session::StartWindowManager(const std::string& configuration) {
+    windowManager_.emplace(std::vector<std::string>{"jwm", "-f", configuration},
+                           CleanEnvironment({"DISPLAY=" + display_}));
+    if (!windowManager_->Started()) return "jwm would not start: run tools/ensure-packages";
+    // A window manager that runs names itself on the root window.
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty()) return {};
+        if (windowManager_->Wait(0ms)) return "jwm ended at once";
+        std::this_thread::sleep_for(20ms);
+    }
+    return "jwm did not come up";
+}
+
+xcb_atom_t X11Session::Atom(const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    free(reply);
+    return atom;
+}
+
+std::vector<std::uint32_t> X11Session::Cardinals(xcb_window_t window, const char* property) {
+    std::vector<std::uint32_t> values;
+    auto* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+        nullptr);
+    if (reply != nullptr && reply->format == 32) {
+        auto* data = static_cast<std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+}
+
+std::string X11Session::Title(xcb_window_t window) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        auto* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, Atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+            nullptr);
+        std::string title;
+        if (reply != nullptr && reply->format == 8)
+            title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        free(reply);
+        if (!title.empty()) return title;
+    }
+    return {};
+}
+
+// Clients are the mapped windows that carry WM_STATE (set by the window manager) or, without
+// one, the mapped children of the root.
+void X11Session::CollectClients(xcb_window_t parent, std::vector<xcb_window_t>& clients) {
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
+    if (tree == nullptr) return;
+    xcb_window_t* children = xcb_query_tree_children(tree);
+    int count = xcb_query_tree_children_length(tree);
+    xcb_atom_t wmState = Atom("WM_STATE");
+    for (int i = 0; i < count; ++i) {
+        xcb_window_t child = children[i];
+        auto* attributes = xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, child), nullptr);
+        bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        if (!viewable) continue;
+        auto* state = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, child, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+        bool managed = state != nullptr && state->type != XCB_ATOM_NONE;
+        free(state);
+        if (managed || !Title(child).empty()) clients.push_back(child);
+        else CollectClients(child, clients);
+    }
+    free(tree);
+}
+
+std::vector<std::string> X11Session::Titles() {
+    std::vector<xcb_window_t> clients;
+    CollectClients(root_, clients);
+    std::vector<std::string> titles;
+    for (xcb_window_t window : clients) titles.push_back(Title(window));
+    return titles;
+}
+
+std::optional<xcb_window_t> X11Session::WaitForWindow(const std::string& title,
+                                                       std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::vector<xcb_window_t> clients;
+        CollectClients(root_, clients);
+        for (xcb_window_t window : clients)
+            if (Title(window) == title) return window;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+Rect X11Session::Frame(xcb_window_t window) {
+    // The frame is the window's ancestor that is a child of the root.
+    for (;;) {
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        if (tree == nullptr) return {};
+        xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root_ || parent == XCB_WINDOW_NONE) break;
+        window = parent;
+    }
+    auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    if (geometry == nullptr) return {};
+    Rect rect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+              geometry->height + 2 * geometry->border_width};
+    free(geometry);
+    return rect;
+}
+
+void X11Session::Close(xcb_window_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}

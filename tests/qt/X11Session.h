@@ -1,0 +1,91 @@
+#pragma once
+// A private X server (Xvfb) with a window manager, for running the real program on a real
+// display: child processes, and what a user or the window manager sees and does to windows.
+
+#include <sys/types.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// A child process; killed and reaped when it goes, if still running.
+class Child {
+public:
+    // Starts argv[0] (looked up in PATH) with the given environment. Its standard output is
+    // kept for ReadOutput when captureOutput is set, else it shares the test's. A descriptor
+    // given as fd3 is the child's descriptor 3.
+    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+          bool captureOutput = false, int fd3 = -1);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // The wait status once it has ended within timeout, else nothing.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // All it wrote until it closed its output (only with captureOutput).
+    std::string ReadOutput();
+    pid_t Pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::optional<int> status_;
+};
+
+// The environment of the test with the display and Qt's platform settings taken out, and
+// the given variables added.
+std::vector<std::string> CleanEnvironment(const std::vector<std::string>& extra = {});
+
+// A display number no server uses.
+std::string UnusedDisplay();
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+class X11Session {
+public:
+    X11Session() = default;
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    // Starts Xvfb on a free display and connects to it. Empty on success, else what failed.
+    std::string Start();
+    // Sets the X resources (as xrdb would), e.g. "Xft.dpi:\t120\n". Before clients start.
+    void SetResources(const std::string& text);
+    // Starts the window manager (jwm, with that configuration) and waits until it runs. Empty
+    // on success, else what failed.
+    std::string StartWindowManager(const std::string& configuration);
+
+    const std::string& Display() const { return display_; }
+
+    // The first mapped client window with that title, once there is one within timeout.
+    std::optional<xcb_window_t> WaitForWindow(const std::string& title,
+                                              std::chrono::milliseconds timeout);
+    // Every mapped client window's title.
+    std::vector<std::string> Titles();
+    // The window's outer rectangle on the screen: its frame's, when the window manager gave it one.
+    Rect Frame(xcb_window_t window);
+    // A property of 32-bit items, as the window's client set it.
+    std::vector<std::uint32_t> Cardinals(xcb_window_t window, const char* property);
+    // Asks the window's client to close it, as the window manager's close button does.
+    void Close(xcb_window_t window);
+
+private:
+    xcb_atom_t Atom(const char* name);
+    std::string Title(xcb_window_t window);
+    void CollectClients(xcb_window_t parent, std::vector<xcb_window_t>& clients);
+
+    std::optional<Child> server_;
+    std::optional<Child> windowManager_;
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::string display_;
+};

@@ -1,0 +1,542 @@
+// The program's window on the real widgets: layout at two screen settings and on a scaled
+// screen, the tab chain, what each button shows, failing handlers, and regional settings.
+// Each suite runs in a process of its own with the screen it needs (see CMakeLists.txt).
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <locale.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QtSession.h"
+#include "Unit1.h"
+#include "mainicon.xpm"
+#include "vcl/Frontend.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char* const kCaption = "Szablony, wzorce, typy ogolne i programowanie ogolne (generyczne)";
+
+// The form as designed, at 120 pixels per inch, in creation order.
+struct Control {
+    const char* name;
+    bool button;
+    int left, top, width, height;  // a label's width follows its caption
+    const char* caption;
+};
+
+const Control kControls[] = {
+    {"Label1", false, 192, 16, 0, 16, "STL: https://en.cppreference.com/w/cpp/container"},
+    {"Label2", false, 192, 48, 0, 16, "https://en.wikipedia.org/wiki/Template_(C%2B%2B)"},
+    {"Label3", false, 192, 64, 0, 16, "https://cplusplus.com/doc/oldtutorial/templates/"},
+    {"Label4", false, 192, 80, 0, 16,
+     "https://en.wikipedia.org/wiki/Generic_programming (Programowanie generyczne)"},
+    {"Button1", true, 24, 16, 97, 25, "STL vector"},
+    {"Button2", true, 24, 48, 97, 25, "szablon klasy"},
+    {"Button3", true, 24, 80, 97, 25, "<int,string>"},
+    {"Button4", true, 24, 112, 97, 25, "specjalizacje"},
+    {"Button6", true, 24, 176, 97, 25, "Zadanie Min"},
+    {"Button7", true, 24, 208, 97, 25, "Zad. complex"},
+    {"Button8", true, 24, 240, 97, 25, "Metaprogram"},
+    {"Button5", true, 24, 144, 97, 25, "Inne param."},
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        application.CreateForm(&form);
+        CurrentFrontend()->ShowForm(*form);
+        window = FindWindow("Form1");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    template <class W>
+    W* Child(const char* name) const {
+        return window->findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    }
+
+    // Clicks the real button and returns the boxes it showed.
+    std::vector<SeenBox> Press(const char* name) {
+        BoxWatcher watcher;
+        QPushButton* button = Child<QPushButton>(name);
+        EXPECT_NE(button, nullptr) << name;
+        if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
+        return watcher.boxes;
+    }
+
+    static Texts TextsOf(const std::vector<SeenBox>& boxes) {
+        Texts texts;
+        for (const SeenBox& box : boxes) texts.push_back(box.text);
+        return texts;
+    }
+
+    TApplication application;  // destroys the form, and with it its window, last
+    TForm1* form = nullptr;
+    QWidget* window = nullptr;
+};
+
+// The names of the window's controls, in the order they were made.
+std::vector<std::string> ChildNames(const QWidget* window) {
+    std::vector<std::string> names;
+    for (QObject* child : window->children())
+        if (child->isWidgetType()) names.push_back(child->objectName().toStdString());
+    return names;
+}
+
+std::vector<std::string> DesignedNames() {
+    std::vector<std::string> names;
+    for (const Control& c : kControls) names.push_back(c.name);
+    return names;
+}
+
+// A rectangle in screen pixels, from one in Qt's units.
+QRect InScreenPixels(const QRect& r, qreal ratio) {
+    return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
+                 qRound(r.height() * ratio));
+}
+
+// ---- 120 pixels per inch: the form as designed ----
+
+using Window120 = MainWindow;
+
+TEST_F(Window120, ShowsTheFormAsDesigned) {
+    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), 120) << "the test's screen is not at 120";
+    ASSERT_EQ(window->devicePixelRatioF(), 1.0);
+
+    EXPECT_EQ(window->windowTitle().toStdString(), kCaption);
+    EXPECT_EQ(window->frameGeometry(), QRect(192, 125, 870, 640));
+    EXPECT_EQ(QFontInfo(window->font()).pixelSize(), 13);
+    EXPECT_EQ(window->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(ChildNames(window), DesignedNames());
+
+    for (const Control& c : kControls) {
+        SCOPED_TRACE(c.name);
+        if (c.button) {
+            auto* button = Child<QPushButton>(c.name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->geometry(), QRect(c.left, c.top, c.width, c.height));
+            EXPECT_EQ(button->text().toStdString(), c.caption);
+        } else {
+            auto* label = Child<QLabel>(c.name);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text().toStdString(), c.caption);
+            EXPECT_EQ(label->pos(), QPoint(c.left, c.top));
+            EXPECT_EQ(label->height(), c.height);
+            // Autosized: as wide as its caption needs, so all of it shows and no more.
+            EXPECT_EQ(label->width(), label->sizeHint().width());
+            // Captions are text: never markup, never links, never focused.
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_FALSE(label->openExternalLinks());
+            EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+            EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+        }
+    }
+}
+
+TEST_F(Window120, WearsTheProgramsIcon) {
+    QImage expected = QImage(mainicon_xpm).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(expected.size(), QSize(32, 32));
+    QImage shown = window->windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(Window120, TabFollowsTheButtonsTabOrderAndSkipsTheLabels) {
+    ASSERT_TRUE(WaitUntilActive(window));
+    const std::vector<std::string> chain = {"Button1", "Button2", "Button3", "Button4", "Button6",
+                                            "Button7", "Button8", "Button5", "Button1"};
+    std::vector<std::string> visited;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        visited.push_back(focus != nullptr ? focus->objectName().toStdString() : "(none)");
+        if (focus != nullptr && i + 1 < chain.size()) QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, chain);
+
+    // Back-tab walks the chain the other way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("Button5"));
+}
+
+TEST_F(Window120, EnterAndSpacePressTheFocusedButton) {
+    ASSERT_TRUE(WaitUntilActive(window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>("Button2"));
+    const Texts button2 = {"1a: 0",        "1b: 1",          "1c: 2",         "2a: (0, 0)",
+                           "2b: (1, 2)",   "2b: (3, 4)",     "2aSet: (5, 6)", "2a+2b: (6, 8)"};
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        BoxWatcher watcher;
+        QTest::keyClick(window->focusWidget(), key);
+        EXPECT_EQ(watcher.Texts(), button2);
+        EXPECT_EQ(window->focusWidget(), Child<QWidget>("Button2"));
+    }
+}
+
+struct ButtonCase {
+    const char* name;
+    Texts texts;
+};
+
+const ButtonCase kButtons[] = {
+    {"Button1",
+     {"vector: 0  0  1  1  2  ", "vector: 0  0  1  1  2  ", "vector: 0  1  1  2  1  0  ",
+      "vector: 0  1  1  2  1  0  ",
+      "vector: 0  1  1  2  3  5  8  13  21  34  55  89  144  233  377  610  987  1597  2584  "
+      "4181  6765  10946  17711  28657  46368  75025  121393  196418  317811  514229  832040  "
+      "1346269  "}},
+    {"Button2",
+     {"1a: 0", "1b: 1", "1c: 2", "2a: (0, 0)", "2b: (1, 2)", "2b: (3, 4)", "2aSet: (5, 6)",
+      "2a+2b: (6, 8)"}},
+    {"Button3", {"a: (1, Malleus)", "b: (2, Maleficarum)", "a+b: (3, MalleusMaleficarum)"}},
+    {"Button4",
+     {"Klasa z parametrem domyslnym", "a: (1, 2)",
+      "Klasa z czesciowa specjalizacja utworzona przez programiste", "b: (1, Yotz!)",
+      "Klasa z calkowita specjalizacja utworzona przez programiste", "c: (1, 2)"}},
+    {"Button5", {"STALA=10", "nk1: 0 0 0 0 0 0 0 0 0 0 ", "Brak tablicy", "nk2: 0"}},
+    {"Button6", {"1", "0.1", "1", "0.1"}},
+    {"Button7", {"complex uc=-1+1.22464679914735E-16i"}},
+    {"Button8", {"Pow3<7>::result = 2187", "pow(3,7) = 2187"}},
+};
+
+TEST_F(Window120, EachButtonShowsItsResultsOneBoxAfterAnotherAndAgainWhenPressedAgain) {
+    for (const ButtonCase& c : kButtons) {
+        SCOPED_TRACE(c.name);
+        for (int press = 0; press < 2; ++press) {
+            std::vector<SeenBox> boxes = Press(c.name);
+            EXPECT_EQ(TextsOf(boxes), c.texts);
+            for (const SeenBox& box : boxes) {
+                EXPECT_EQ(box.title, application.Title.str());
+                EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+                EXPECT_EQ(box.buttons, 1);
+                EXPECT_EQ(box.format, Qt::PlainText);
+                EXPECT_TRUE(box.applicationModal);
+                // Centred on the screen, not on the window.
+                EXPECT_LE(box.offCentre.manhattanLength(), 2)
+                    << box.offCentre.x() << "," << box.offCentre.y();
+            }
+        }
+    }
+}
+
+TEST_F(Window120, ClosingTheWindowOrTheFormEndsRunAndDestroyingTheFormRemovesTheWindow) {
+    struct {
+        const char* how;
+        std::function<void()> close;
+    } cases[] = {
+        {"the window closed", [this] { window->close(); }},
+        {"the form closed", [this] { form->Close(); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        CurrentFrontend()->ShowForm(*form);
+        bool closedFromLoop = false;
+        QTimer::singleShot(0, [&] {
+            closedFromLoop = true;
+            c.close();
+        });
+        CurrentFrontend()->Run(*form);  // returns only once the window is closed
+        EXPECT_TRUE(closedFromLoop);
+        EXPECT_FALSE(window->isVisible());
+    }
+    QPointer<QWidget> watched(window);
+    delete form;
+    EXPECT_TRUE(watched.isNull());
+}
+
+// ---- 96 pixels per inch: the font, then every place and size, scaled ----
+
+using Window96 = MainWindow;
+
+TEST_F(Window96, ScalesTheFontByTheSettingAndTheLayoutByTheTextHeight) {
+    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), 96) << "the test's screen is not at 96";
+    // -13 at 120 is -10 at 96; the layout follows that font's line height as Qt measures it.
+    QFont measured(QStringLiteral("MS Sans Serif"));
+    measured.setPixelSize(10);
+    const int textHeight = QFontMetrics(measured).height();
+    ASSERT_NE(textHeight, 16) << "this font would leave the layout unscaled";
+    auto scaled = [textHeight](int v) { return static_cast<int>(std::lround(v * textHeight / 16.0)); };
+
+    EXPECT_EQ(QFontInfo(window->font()).pixelSize(), 10);
+    EXPECT_EQ(window->frameGeometry(), QRect(scaled(192), scaled(125), scaled(870), scaled(640)));
+    EXPECT_EQ(ChildNames(window), DesignedNames());
+    for (const Control& c : kControls) {
+        SCOPED_TRACE(c.name);
+        auto* widget = Child<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->pos(), QPoint(scaled(c.left), scaled(c.top)));
+        EXPECT_EQ(widget->height(), scaled(c.height));
+        if (c.button) {
+            EXPECT_EQ(widget->width(), scaled(c.width));
+        } else {
+            EXPECT_EQ(widget->width(), widget->sizeHint().width());
+        }
+    }
+}
+
+// ---- 120 pixels per inch on a screen Qt scales by 2 ----
+
+using WindowOnScaledScreen = MainWindow;
+
+TEST_F(WindowOnScaledScreen, PlacesTheFormInScreenPixelsNotQtUnits) {
+    const qreal ratio = window->devicePixelRatioF();
+    ASSERT_EQ(ratio, 2.0) << "the test's screen is not scaled by 2";
+    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), 120);
+
+    // Odd pixel counts fall between two units: one pixel either way is all Qt can do.
+    auto near = [](const QRect& shown, const QRect& designed) {
+        return std::abs(shown.left() - designed.left()) <= 1 &&
+               std::abs(shown.top() - designed.top()) <= 1 &&
+               std::abs(shown.width() - designed.width()) <= 1 &&
+               std::abs(shown.height() - designed.height()) <= 1;
+    };
+    EXPECT_PRED2(near, InScreenPixels(window->frameGeometry(), ratio), QRect(192, 125, 870, 640));
+    for (const Control& c : kControls) {
+        if (!c.button) continue;
+        SCOPED_TRACE(c.name);
+        QRect shown = InScreenPixels(Child<QWidget>(c.name)->geometry(), ratio);
+        EXPECT_PRED2(near, shown, QRect(c.left, c.top, c.width, c.height));
+    }
+    // The 13-pixel font is asked for at 6.5 of Qt's units.
+    EXPECT_NEAR(window->font().pointSizeF() / 72.0 *
+                    window->screen()->logicalDotsPerInchY() * ratio,
+                13.0, 0.05);
+}
+
+// ---- Failing handlers ----
+
+// A form of the tests' own: one button whose handler fails as the test says, one that works.
+class TFailingForm : public TForm {
+public:
+    explicit TFailingForm(TComponent* Owner) : TForm(Owner) {}
+    AnsiString ClassName() const override { return "TFailingForm"; }
+
+    TButton* Fail = nullptr;
+    TButton* Works = nullptr;
+    void FailClick(TObject*) { failure(); }
+    void WorksClick(TObject*) { ShowMessage("dziala"); }
+
+    static const TFormClass& FormClass() {
+        static const TFormClass formClass = TFormClass("TFailingForm", R"(object FailingForm: TFailingForm
+  Left = 10
+  Top = 10
+  Width = 300
+  Height = 200
+  Caption = 'Bledy'
+  PixelsPerInch = 120
+  TextHeight = 16
+  object Fail: TButton
+    Left = 8
+    Top = 8
+    Width = 97
+    Height = 25
+    Caption = 'Zawiedz'
+    TabOrder = 0
+    OnClick = FailClick
+  end
+  object Works: TButton
+    Left = 8
+    Top = 40
+    Width = 97
+    Height = 25
+    Caption = 'Dzialaj'
+    TabOrder = 1
+    OnClick = WorksClick
+  end
+end
+)")
+            .Field("Fail", &TFailingForm::Fail)
+            .Field("Works", &TFailingForm::Works)
+            .Method("FailClick", &TFailingForm::FailClick)
+            .Method("WorksClick", &TFailingForm::WorksClick);
+        return formClass;
+    }
+
+    std::function<void()> failure;
+};
+
+TEST(FailingHandler, ShowsTheErrorBoxOrNothingAndTheWindowGoesOn) {
+    struct {
+        const char* what;
+        std::function<void()> failure;
+        std::vector<std::string> shown;  // the error boxes' texts
+    } cases[] = {
+        {"Exception", [] { throw Exception("Zly indeks"); }, {"Zly indeks."}},
+        {"standard exception", [] { throw std::out_of_range("vector::_M_range_check"); },
+         {"vector::_M_range_check."}},
+        {"anything else", [] { throw 42; }, {"An unknown exception occurred."}},
+        {"EAbort", [] { throw EAbort(); }, {}},
+    };
+    TApplication application;
+    TFailingForm* form = nullptr;
+    application.CreateForm(&form);
+    CurrentFrontend()->ShowForm(*form);
+    QWidget* window = FindWindow("FailingForm");
+    ASSERT_NE(window, nullptr);
+    auto* fail = window->findChild<QPushButton*>(QStringLiteral("Fail"));
+    auto* works = window->findChild<QPushButton*>(QStringLiteral("Works"));
+    ASSERT_TRUE(fail != nullptr && works != nullptr);
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->failure = c.failure;
+        BoxWatcher watcher;
+        QTest::mouseClick(fail, Qt::LeftButton);
+        EXPECT_EQ(watcher.Texts(), c.shown);
+        for (const SeenBox& box : watcher.boxes) {
+            EXPECT_EQ(box.icon, QMessageBox::Critical);
+            EXPECT_EQ(box.title, application.Title.str());
+            EXPECT_EQ(box.buttons, 1);
+            EXPECT_EQ(box.format, Qt::PlainText);
+        }
+
+        watcher.boxes.clear();
+        QTest::mouseClick(works, Qt::LeftButton);
+        ASSERT_EQ(watcher.Texts(), Texts{"dziala"});
+        EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+// ---- The tab chain of a form whose tab order is not its creation order ----
+
+class TTabForm : public TForm {
+public:
+    explicit TTabForm(TComponent* Owner) : TForm(Owner) {}
+    AnsiString ClassName() const override { return "TTabForm"; }
+
+    TButton* First = nullptr;
+    TButton* Second = nullptr;
+    TButton* Third = nullptr;
+
+    static const TFormClass& FormClass() {
+        static const TFormClass formClass = TFormClass("TTabForm", R"(object TabForm: TTabForm
+  Width = 300
+  Height = 200
+  object First: TButton
+    Top = 8
+    Width = 97
+    Height = 25
+    TabOrder = 2
+  end
+  object Second: TButton
+    Top = 40
+    Width = 97
+    Height = 25
+    TabOrder = 1
+  end
+  object Third: TButton
+    Top = 72
+    Width = 97
+    Height = 25
+    TabOrder = 0
+  end
+end
+)")
+            .Field("First", &TTabForm::First)
+            .Field("Second", &TTabForm::Second)
+            .Field("Third", &TTabForm::Third);
+        return formClass;
+    }
+};
+
+TEST(TabChain, StartsAtTabOrderZeroAndFollowsTabOrderNotCreationOrder) {
+    TApplication application;
+    TTabForm* form = nullptr;
+    application.CreateForm(&form);
+    CurrentFrontend()->ShowForm(*form);
+    QWidget* window = FindWindow("TabForm");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntilActive(window));
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        visited.push_back(focus->objectName().toStdString());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Third", "Second", "First", "Third"}));
+}
+
+// ---- Regional settings ----
+
+// Sets LC_ALL for the test's length.
+class LocaleEnvironment {
+public:
+    explicit LocaleEnvironment(const char* value) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old, hadOne_ = true;
+        setenv("LC_ALL", value, 1);
+    }
+    ~LocaleEnvironment() {
+        if (hadOne_) setenv("LC_ALL", saved_.c_str(), 1);
+        else unsetenv("LC_ALL");
+        ReloadDecimalSeparator();
+    }
+
+private:
+    std::string saved_;
+    bool hadOne_ = false;
+};
+
+void AnnounceLocaleChange() {
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(qApp, &change);
+}
+
+TEST_F(Window120, ANewRegionalSettingReachesTheNumbersShown) {
+    struct {
+        const char* locale;
+        char separator;
+        Texts button6;
+    } cases[] = {
+        {"pl_PL.UTF-8", ',', {"1", "0,1", "1", "0,1"}},
+        {"C", '.', {"1", "0.1", "1", "0.1"}},
+    };
+    locale_t polish = newlocale(LC_NUMERIC_MASK, "pl_PL.UTF-8", static_cast<locale_t>(0));
+    ASSERT_NE(polish, static_cast<locale_t>(0)) << "pl_PL.UTF-8 is missing: run tools/ensure-packages";
+    freelocale(polish);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        LocaleEnvironment setting(c.locale);
+        SetDecimalSeparator(c.separator == ',' ? '.' : ',');  // the other one, before the news
+        AnnounceLocaleChange();
+        EXPECT_EQ(DecimalSeparator(), c.separator);
+        EXPECT_EQ(TextsOf(Press("Button6")), c.button6);
+    }
+}
+
+// ---- Start-up in the user's regional settings (run with LC_ALL=pl_PL.UTF-8) ----
+
+TEST(QtStartUp, LeavesTheCLibrarysNumbersAlone) {
+    ASSERT_STREQ(std::getenv("LC_ALL"), "pl_PL.UTF-8");
+    // Qt takes the user's locale for the rest of the C library...
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "pl_PL.UTF-8");
+    // ...but numbers printed and read by it keep the point.
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 0.5);
+    EXPECT_STREQ(text, "0.5");
+    // The program's own separator comes from the user's settings all the same.
+    EXPECT_EQ(DecimalSeparator(), ',');
+}
+
+}  // namespace

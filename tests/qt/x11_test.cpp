@@ -1,0 +1,132 @@
+// The real program on a real X server (Xvfb, with a window manager): the display probe, the
+// window's outer place and size, its icon, and the exit when its window or its error box is
+// closed.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "X11Session.h"
+
+namespace {
+
+const char* const kCaption = "Szablony, wzorce, typy ogolne i programowanie ogolne (generyczne)";
+
+// What the probe prints, and how it ended.
+struct ProbeResult {
+    std::string output;
+    std::optional<int> status;
+};
+
+ProbeResult Probe(const std::vector<std::string>& environment, std::vector<std::string> arguments = {}) {
+    arguments.insert(arguments.begin(), QT_FRONTEND_PROBE);
+    Child probe(arguments, CleanEnvironment(environment), true);
+    ProbeResult result{probe.ReadOutput(), probe.Wait(30s)};
+    return result;
+}
+
+bool ExitedWithZero(const std::optional<int>& status) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+}
+
+TEST(DisplayProbe, GivesUpWithoutEndingTheProcessWhenTheDisplayCannotBeOpened) {
+    const std::string nowhere = "DISPLAY=" + UnusedDisplay();
+    struct {
+        const char* how;
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"the session's display", {nowhere}, {}},
+        {"xcb named in QT_QPA_PLATFORM", {nowhere, "QT_QPA_PLATFORM=xcb"}, {}},
+        {"xcb named on the command line", {nowhere}, {"-platform", "xcb"}},
+        {"a Wayland display that is not there", {"WAYLAND_DISPLAY=wayland-nowhere"}, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ProbeResult result = Probe(c.environment, c.arguments);
+        EXPECT_TRUE(ExitedWithZero(result.status)) << "status " << result.status.value_or(-1);
+        EXPECT_EQ(result.output, "none\n");
+    }
+}
+
+TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
+    X11Session x11;
+    ASSERT_EQ(x11.Start(), "");
+    x11.SetResources("Xft.dpi:\t120\n");
+    const std::string display = "DISPLAY=" + x11.Display();
+    struct {
+        const char* how;
+        std::vector<std::string> environment;
+        const char* output;
+    } cases[] = {
+        {"the session's display", {display}, "xcb 120\n"},
+        // Qt's own scaling at 1.25 does not change the screen's setting.
+        {"Qt scaling by the fraction", {display, "QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough"}, "xcb 120\n"},
+        {"offscreen asked for", {"QT_QPA_PLATFORM=offscreen"}, "offscreen 96\n"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ProbeResult result = Probe(c.environment);
+        EXPECT_TRUE(ExitedWithZero(result.status));
+        EXPECT_EQ(result.output, c.output);
+    }
+}
+
+// Xvfb at 120 pixels per inch with a window manager that frames windows.
+class OnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(x11.Start(), "");
+        x11.SetResources("Xft.dpi:\t120\n");
+        ASSERT_EQ(x11.StartWindowManager(JWM_CONFIG), "");
+    }
+    std::vector<std::string> Environment() const { return CleanEnvironment({"DISPLAY=" + x11.Display()}); }
+
+    X11Session x11;
+};
+
+TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramWithZero) {
+    Child program({SZABLONY_PROGRAM}, Environment());
+    ASSERT_TRUE(program.Started());
+    std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+    ASSERT_TRUE(window) << "no window; the program " << (program.Wait(0ms) ? "ended" : "runs");
+
+    // The frame settles once the window manager has put it on.
+    Rect frame;
+    for (int i = 0; i < 100 && !(frame == Rect{192, 125, 870, 640}); ++i) {
+        std::this_thread::sleep_for(20ms);
+        frame = x11.Frame(*window);
+    }
+    EXPECT_EQ(frame, (Rect{192, 125, 870, 640}))
+        << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+
+    std::vector<std::uint32_t> icon = x11.Cardinals(*window, "_NET_WM_ICON");
+    ASSERT_GE(icon.size(), 2u + 32 * 32);
+    EXPECT_EQ(icon[0], 32u);
+    EXPECT_EQ(icon[1], 32u);
+
+    x11.Close(*window);
+    std::optional<int> status = program.Wait(30s);
+    ASSERT_TRUE(status) << "the program did not end when its window was closed";
+    EXPECT_TRUE(ExitedWithZero(status)) << "status " << *status;
+}
+
+TEST_F(OnX11, ABrokenFormDescriptionShowsOnlyTheErrorBoxAndClosingItEndsTheProgramWithZero) {
+    Child program({BROKEN_PROGRAM}, Environment());
+    ASSERT_TRUE(program.Started());
+    // The box is captioned with the title, which comes from the program's file name.
+    std::optional<xcb_window_t> box = x11.WaitForWindow("Szablony_broken", 30s);
+    ASSERT_TRUE(box) << "no error box";
+    for (const std::string& title : x11.Titles()) EXPECT_NE(title, kCaption);
+
+    x11.Close(*box);
+    std::optional<int> status = program.Wait(30s);
+    ASSERT_TRUE(status) << "the program did not end when its box was closed";
+    EXPECT_TRUE(ExitedWithZero(status)) << "status " << *status;
+}
+
+}  // namespace
