@@ -2,6 +2,8 @@
 
 #include <vcl.h>
 
+#include <memory>
+
 #include "Demos.h"
 #include "TKlasa2.h"
 
@@ -14,9 +16,11 @@ void SzablonKlasy() {
     TKlasa1<int> k1b = TKlasa1<int>(1);
     ShowMessage("1b: " + k1b.ToString());
 
-    TKlasa1<int>* k1c = new TKlasa1<int>(2);
+    // A heap object, deleted right after its message; held by a unique_ptr so that it is
+    // deleted all the same when showing the message fails.
+    std::unique_ptr<TKlasa1<int>> k1c(new TKlasa1<int>(2));
     ShowMessage("1c: " + k1c->ToString());
-    delete k1c;
+    k1c.reset();
 
     TKlasa2<int, float> k2a = TKlasa2<int, float>();
     ShowMessage("2a: " + k2a.ToString());
@@ -24,9 +28,9 @@ void SzablonKlasy() {
     TKlasa2<int, float> k2b = TKlasa2<int, float>(1, 2.0);
     ShowMessage("2b: " + k2b.ToString());
 
-    TKlasa2<int, float>* k2c = new TKlasa2<int, float>(3, 4.0);
+    std::unique_ptr<TKlasa2<int, float>> k2c(new TKlasa2<int, float>(3, 4.0));
     ShowMessage("2b: " + k2c->ToString());
-    delete k2c;
+    k2c.reset();
 
     k2a.SetA(5);
     k2a.SetB(6.0);
