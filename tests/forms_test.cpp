@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -248,7 +249,7 @@ TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
     struct { int a, b, c, result; } cases[] = {
         {-13, 96, 120, -10}, {13, 96, 120, 10}, {25, 13, 16, 20}, {97, 13, 16, 79},
         {-13, 144, 120, -16}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {5, 3, 0, -1},
-        {2000000000, 2, 4, 1000000000},
+        {2000000000, 2, 4, 1000000000}, {1 << 20, 1 << 20, 1, INT_MAX}, {-(1 << 20), 1 << 20, 1, INT_MIN},
     };
     for (auto [a, b, c, result] : cases) EXPECT_EQ(MulDiv(a, b, c), result) << a << "*" << b << "/" << c;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,9 @@ int MulDiv(int number, int numerator, int denominator) noexcept {
     std::int64_t half = std::abs(std::int64_t{denominator}) / 2;
     bool negative = (product < 0) != (denominator < 0);
     std::int64_t magnitude = (std::abs(product) + half) / std::abs(std::int64_t{denominator});
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    std::int64_t result = negative ? -magnitude : magnitude;
+    // A result beyond int's range (a form scaled far beyond any screen) stops at its end.
+    return static_cast<int>(std::clamp<std::int64_t>(result, INT_MIN, INT_MAX));
 }
 
 void ScaleForm(TForm& form, int screenPixelsPerInch,

@@ -1,0 +1,6 @@
+object Test: TFuzzForm
+  object Go: TButton
+    object Note: TLabel
+    end
+  end
+end
