@@ -28,6 +28,7 @@ void SzablonKlasy() {
     TKlasa2<int, float> k2b = TKlasa2<int, float>(1, 2.0);
     ShowMessage("2b: " + k2b.ToString());
 
+    // Shown under 2b's label, though it is an object of its own.
     std::unique_ptr<TKlasa2<int, float>> k2c(new TKlasa2<int, float>(3, 4.0));
     ShowMessage("2b: " + k2c->ToString());
     k2c.reset();

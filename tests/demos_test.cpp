@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Demos.h"
+#include "DesignedWindow.h"
 #include "RecordingFrontend.h"
 #include "vcl/SysUtils.h"
 
@@ -21,35 +22,15 @@ using Texts = std::vector<std::string>;
 struct Demo {
     const char* name;
     void (*run)();
-    Texts messages;
+    const char* button;  // the button that runs it
 };
 
-const std::string kFibonacci =
-    "vector: 0  1  1  2  3  5  8  13  21  34  55  89  144  233  377  610  987  1597  2584  4181  "
-    "6765  10946  17711  28657  46368  75025  121393  196418  317811  514229  832040  1346269  ";
-
-const std::vector<Demo>& AllDemos() {
-    static const std::vector<Demo> demos = {
-        {"StlVector", demos::StlVector,
-         {"vector: 0  0  1  1  2  ", "vector: 0  0  1  1  2  ", "vector: 0  1  1  2  1  0  ",
-          "vector: 0  1  1  2  1  0  ", kFibonacci}},
-        {"SzablonKlasy", demos::SzablonKlasy,
-         {"1a: 0", "1b: 1", "1c: 2", "2a: (0, 0)", "2b: (1, 2)", "2b: (3, 4)", "2aSet: (5, 6)",
-          "2a+2b: (6, 8)"}},
-        {"IntString", demos::IntString,
-         {"a: (1, Malleus)", "b: (2, Maleficarum)", "a+b: (3, MalleusMaleficarum)"}},
-        {"Specjalizacje", demos::Specjalizacje,
-         {"Klasa z parametrem domyslnym", "a: (1, 2)",
-          "Klasa z czesciowa specjalizacja utworzona przez programiste", "b: (1, Yotz!)",
-          "Klasa z calkowita specjalizacja utworzona przez programiste", "c: (1, 2)"}},
-        {"InneParametry", demos::InneParametry,
-         {"STALA=10", "nk1: 0 0 0 0 0 0 0 0 0 0 ", "Brak tablicy", "nk2: 0"}},
-        {"ZadanieMin", demos::ZadanieMin, {"1", "0.1", "1", "0.1"}},
-        {"ZadanieComplex", demos::ZadanieComplex, {"complex uc=-1+1.22464679914735E-16i"}},
-        {"Metaprogram", demos::Metaprogram, {"Pow3<7>::result = 2187", "pow(3,7) = 2187"}},
-    };
-    return demos;
-}
+const Demo kDemos[] = {
+    {"StlVector", demos::StlVector, "Button1"},         {"SzablonKlasy", demos::SzablonKlasy, "Button2"},
+    {"IntString", demos::IntString, "Button3"},         {"Specjalizacje", demos::Specjalizacje, "Button4"},
+    {"InneParametry", demos::InneParametry, "Button5"}, {"ZadanieMin", demos::ZadanieMin, "Button6"},
+    {"ZadanieComplex", demos::ZadanieComplex, "Button7"}, {"Metaprogram", demos::Metaprogram, "Button8"},
+};
 
 class DemoSequence : public ::testing::TestWithParam<Demo> {
 protected:
@@ -59,10 +40,11 @@ protected:
 
 TEST_P(DemoSequence, ShowsItsMessagesInOrderAndTheSameAgain) {
     const Demo& demo = GetParam();
+    const Texts& messages = designed::TextsOf(demo.button);
     for (int run = 1; run <= 2; ++run) {
         frontend.Clear();
         demo.run();
-        EXPECT_EQ(frontend.Messages(), demo.messages) << "run " << run;
+        EXPECT_EQ(frontend.Messages(), messages) << "run " << run;
         for (const RecordedBox& box : frontend.boxes) EXPECT_FALSE(box.error) << box.text;
     }
 }
@@ -72,23 +54,24 @@ TEST_P(DemoSequence, ShowsItsMessagesInOrderAndTheSameAgain) {
 // the whole sequence again.
 TEST_P(DemoSequence, ABoxThatThrowsStopsTheRunAndTheNextRunIsWhole) {
     const Demo& demo = GetParam();
-    for (std::size_t failing = 0; failing < demo.messages.size(); ++failing) {
+    const Texts& messages = designed::TextsOf(demo.button);
+    for (std::size_t failing = 0; failing < messages.size(); ++failing) {
         frontend.Clear();
         frontend.onMessage = [failing](std::size_t index) {
             if (index == failing) throw std::runtime_error("box failed");
         };
         EXPECT_THROW(demo.run(), std::runtime_error) << "failing at box " << failing;
-        Texts shown(demo.messages.begin(), demo.messages.begin() + failing + 1);
+        Texts shown(messages.begin(), messages.begin() + failing + 1);
         EXPECT_EQ(frontend.Messages(), shown);
 
         frontend.onMessage = nullptr;
         frontend.Clear();
         demo.run();
-        EXPECT_EQ(frontend.Messages(), demo.messages);
+        EXPECT_EQ(frontend.Messages(), messages);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, DemoSequence, ::testing::ValuesIn(AllDemos()),
+INSTANTIATE_TEST_SUITE_P(All, DemoSequence, ::testing::ValuesIn(kDemos),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The texts of ShowVector when the count and the vector disagree.
@@ -135,9 +118,7 @@ TEST(DecimalSeparator, ACommaLocaleChangesFloatingTextsOnly) {
     EXPECT_EQ(frontend.Messages(), (Texts{"1", "0,1", "1", "0,1"}));
     frontend.Clear();
     demos::SzablonKlasy();
-    EXPECT_EQ(frontend.Messages(),
-              (Texts{"1a: 0", "1b: 1", "1c: 2", "2a: (0, 0)", "2b: (1, 2)", "2b: (3, 4)",
-                     "2aSet: (5, 6)", "2a+2b: (6, 8)"}));
+    EXPECT_EQ(frontend.Messages(), designed::TextsOf("Button2"));
 
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     char printed[16];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DesignedWindow.h"
 #include "RecordingFrontend.h"
 #include "Unit1.h"
 #include "vcl/FormReader.h"
@@ -18,28 +19,7 @@ using Texts = std::vector<std::string>;
 
 // ---- The program's own form ----
 
-struct Expected {
-    const char* name;
-    const char* className;
-    int left, top, width, height;
-    const char* caption;  // nullptr: not checked (the labels' addresses are free)
-    int tabOrder;
-};
-
-const Expected kControls[] = {
-    {"Label1", "TLabel", 192, 16, 200, 16, nullptr, -1},
-    {"Label2", "TLabel", 192, 48, 281, 16, nullptr, -1},
-    {"Label3", "TLabel", 192, 64, 336, 16, nullptr, -1},
-    {"Label4", "TLabel", 192, 80, 391, 16, nullptr, -1},
-    {"Button1", "TButton", 24, 16, 97, 25, "STL vector", 0},
-    {"Button2", "TButton", 24, 48, 97, 25, "szablon klasy", 1},
-    {"Button3", "TButton", 24, 80, 97, 25, "<int,string>", 2},
-    {"Button4", "TButton", 24, 112, 97, 25, "specjalizacje", 3},
-    {"Button6", "TButton", 24, 176, 97, 25, "Zadanie Min", 4},
-    {"Button7", "TButton", 24, 208, 97, 25, "Zad. complex", 5},
-    {"Button8", "TButton", 24, 240, 97, 25, "Metaprogram", 6},
-    {"Button5", "TButton", 24, 144, 97, 25, "Inne param.", 7},
-};
+using designed::kControls;
 
 class MainForm : public ::testing::Test {
 protected:
@@ -56,7 +36,7 @@ TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(application.MainForm(), form);
     EXPECT_EQ(form->Name(), "Form1");
-    EXPECT_EQ(form->Caption, "Szablony, wzorce, typy ogolne i programowanie ogolne (generyczne)");
+    EXPECT_EQ(form->Caption, designed::kCaption);
     EXPECT_EQ(form->Left, 192);
     EXPECT_EQ(form->Top, 125);
     EXPECT_EQ(form->Width, 870);
@@ -69,18 +49,16 @@ TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
     std::vector<TControl*> controls = form->Controls();
     ASSERT_EQ(controls.size(), std::size(kControls));
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const Expected& e = kControls[i];
+        const designed::Control& e = kControls[i];
         TControl& c = *controls[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(c.Name(), e.name);
-        EXPECT_EQ(c.ClassName(), e.className);
+        EXPECT_EQ(c.ClassName(), e.button ? "TButton" : "TLabel");
         EXPECT_EQ(c.Parent, form);
         EXPECT_EQ(c.Owner(), form);
         EXPECT_EQ((std::vector<int>{c.Left, c.Top, c.Width, c.Height}),
                   (std::vector<int>{e.left, e.top, e.width, e.height}));
-        if (e.caption != nullptr) {
-            EXPECT_EQ(c.Caption, e.caption);
-        }
+        EXPECT_EQ(c.Caption, e.caption);
         if (auto* button = dynamic_cast<TButton*>(&c)) {
             EXPECT_EQ(button->TabOrder, e.tabOrder);
             EXPECT_TRUE(button->OnClick);
@@ -93,26 +71,12 @@ TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
 }
 
 TEST_F(MainForm, EachButtonRunsItsOwnDemonstration) {
-    struct {
-        TButton* TForm1::*button;
-        const char* first;
-        std::size_t count;
-    } cases[] = {
-        {&TForm1::Button1, "vector: 0  0  1  1  2  ", 5},
-        {&TForm1::Button2, "1a: 0", 8},
-        {&TForm1::Button3, "a: (1, Malleus)", 3},
-        {&TForm1::Button4, "Klasa z parametrem domyslnym", 6},
-        {&TForm1::Button5, "STALA=10", 4},
-        {&TForm1::Button6, "1", 4},
-        {&TForm1::Button7, "complex uc=-1+1.22464679914735E-16i", 1},
-        {&TForm1::Button8, "Pow3<7>::result = 2187", 2},
-    };
-    for (const auto& c : cases) {
+    for (const designed::ButtonTexts& expected : designed::Buttons()) {
         frontend.Clear();
-        (form->*c.button)->Click();
-        Texts shown = frontend.Messages();
-        ASSERT_EQ(shown.size(), c.count) << c.first;
-        EXPECT_EQ(shown.front(), c.first);
+        auto* button = dynamic_cast<TButton*>(form->FindComponent(expected.button));
+        ASSERT_NE(button, nullptr) << expected.button;
+        button->Click();
+        EXPECT_EQ(frontend.Messages(), expected.texts) << expected.button;
         for (const RecordedBox& box : frontend.boxes) EXPECT_EQ(box.caption, application.Title.str());
     }
 }
@@ -146,6 +110,11 @@ const char kTestForm[] =
     "  TextHeight = 16\n"
     "  Width = 320\n"
     "  Font.Style = [fsBold, fsItalic]\n"
+    "  Font.Name = 'Arial'\n"
+    "  Font.Height = -11\n"
+    "  Font.Color = clBlack\n"
+    "  Font.Charset = ANSI_CHARSET\n"
+    "  Color = clWindow\n"
     "  object Note: TLabel\n"
     "    Left = -8\n"
     "    AutoSize = False\n"
@@ -166,7 +135,16 @@ TEST(FormReader, ReadsStringsSetsAndBindsFieldsAndHandlers) {
     TFormClass formClass = TTestForm::Class(kTestForm);
     ReadForm(form, formClass, formClass.Resource());
     EXPECT_EQ(form.Caption, "It's 'mine', all of it");
-    EXPECT_TRUE(form.Font.Style.Bold && form.Font.Style.Italic && !form.Font.Style.Underline);
+    TFont font;
+    font.Name = "Arial";
+    font.Height = -11;
+    font.Style.Bold = font.Style.Italic = true;
+    font.Color = TColor::clBlack;
+    font.Charset = TFontCharset::ANSI_CHARSET;
+    EXPECT_EQ(form.Font, font);
+    EXPECT_EQ(form.Color, TColor::clWindow);
+    EXPECT_EQ((std::vector<int>{form.PixelsPerInch, form.TextHeight, form.Width}),
+              (std::vector<int>{120, 16, 320}));
     ASSERT_NE(form.Go, nullptr);
     ASSERT_NE(form.Note, nullptr);
     EXPECT_EQ(form.Note->Left, -8);
@@ -229,6 +207,13 @@ struct TCounted : TComponent {
     using TComponent::TComponent;
     ~TCounted() override { ++destroyed; }
 };
+
+TEST_F(MainForm, ADestroyedMainFormIsNoLongerTheMainForm) {
+    delete form;
+    EXPECT_EQ(application.MainForm(), nullptr);
+    EXPECT_EQ(application.ComponentCount(), 0);
+    EXPECT_NO_THROW(application.Run());  // nothing to show
+}
 
 TEST(Components, AreDestroyedWithTheirOwner) {
     destroyed = 0;

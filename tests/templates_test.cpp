@@ -100,12 +100,9 @@ TEST(MinTemplate, ReturnsAReferenceToTheChosenArgument) {
     static_assert(std::is_reference_v<decltype(Min(five, one))>);
 }
 
-TEST(Pow3Template, IsABuildTimeConstant) {
-    static_assert(Pow3<7>::result == 2187);
-    static_assert(Pow3<0>::result == 1);
-    constexpr int value = Pow3<7>::result;
-    EXPECT_EQ(value, 2187);
-}
+// Worked out by the compiler: a wrong constant fails the build.
+static_assert(Pow3<7>::result == 2187);
+static_assert(Pow3<0>::result == 1);
 
 TEST(AnsiStringText, BuildsFromNumbersAndJoins) {
     SetDecimalSeparator('.');
@@ -123,6 +120,10 @@ TEST(AnsiStringText, BuildsFromNumbersAndJoins) {
     EXPECT_LT(AnsiString("a"), AnsiString("b"));
     EXPECT_NE(AnsiString("a"), AnsiString("a "));
     EXPECT_EQ(AnsiString(static_cast<const char*>(nullptr)), "");
+    AnsiString spaced = "a";
+    spaced += ' ';
+    spaced += 'b';
+    EXPECT_EQ(spaced, "a b");  // characters, not their codes
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "DesignedWindow.h"
 #include "QtSession.h"
 #include "Unit1.h"
 #include "mainicon.xpm"
@@ -32,31 +33,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const char* const kCaption = "Szablony, wzorce, typy ogolne i programowanie ogolne (generyczne)";
-
-// The form as designed, at 120 pixels per inch, in creation order.
-struct Control {
-    const char* name;
-    bool button;
-    int left, top, width, height;  // a label's width follows its caption
-    const char* caption;
-};
-
-const Control kControls[] = {
-    {"Label1", false, 192, 16, 0, 16, "STL: https://en.cppreference.com/w/cpp/container"},
-    {"Label2", false, 192, 48, 0, 16, "https://en.wikipedia.org/wiki/Template_(C%2B%2B)"},
-    {"Label3", false, 192, 64, 0, 16, "https://cplusplus.com/doc/oldtutorial/templates/"},
-    {"Label4", false, 192, 80, 0, 16,
-     "https://en.wikipedia.org/wiki/Generic_programming (Programowanie generyczne)"},
-    {"Button1", true, 24, 16, 97, 25, "STL vector"},
-    {"Button2", true, 24, 48, 97, 25, "szablon klasy"},
-    {"Button3", true, 24, 80, 97, 25, "<int,string>"},
-    {"Button4", true, 24, 112, 97, 25, "specjalizacje"},
-    {"Button6", true, 24, 176, 97, 25, "Zadanie Min"},
-    {"Button7", true, 24, 208, 97, 25, "Zad. complex"},
-    {"Button8", true, 24, 240, 97, 25, "Metaprogram"},
-    {"Button5", true, 24, 144, 97, 25, "Inne param."},
-};
+using designed::kCaption;
+using designed::kControls;
+using Control = designed::Control;
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -181,48 +160,25 @@ TEST_F(Window120, EnterAndSpacePressTheFocusedButton) {
     ASSERT_TRUE(WaitUntilActive(window));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>("Button2"));
-    const Texts button2 = {"1a: 0",        "1b: 1",          "1c: 2",         "2a: (0, 0)",
-                           "2b: (1, 2)",   "2b: (3, 4)",     "2aSet: (5, 6)", "2a+2b: (6, 8)"};
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    const Texts& button2 = designed::TextsOf("Button2");
+    // Enter on the keypad comes with the keypad modifier.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier}};
+    for (auto [key, modifiers] : keys) {
         SCOPED_TRACE(key);
         BoxWatcher watcher;
-        QTest::keyClick(window->focusWidget(), key);
+        QTest::keyClick(window->focusWidget(), key, modifiers);
         EXPECT_EQ(watcher.Texts(), button2);
         EXPECT_EQ(window->focusWidget(), Child<QWidget>("Button2"));
     }
 }
 
-struct ButtonCase {
-    const char* name;
-    Texts texts;
-};
-
-const ButtonCase kButtons[] = {
-    {"Button1",
-     {"vector: 0  0  1  1  2  ", "vector: 0  0  1  1  2  ", "vector: 0  1  1  2  1  0  ",
-      "vector: 0  1  1  2  1  0  ",
-      "vector: 0  1  1  2  3  5  8  13  21  34  55  89  144  233  377  610  987  1597  2584  "
-      "4181  6765  10946  17711  28657  46368  75025  121393  196418  317811  514229  832040  "
-      "1346269  "}},
-    {"Button2",
-     {"1a: 0", "1b: 1", "1c: 2", "2a: (0, 0)", "2b: (1, 2)", "2b: (3, 4)", "2aSet: (5, 6)",
-      "2a+2b: (6, 8)"}},
-    {"Button3", {"a: (1, Malleus)", "b: (2, Maleficarum)", "a+b: (3, MalleusMaleficarum)"}},
-    {"Button4",
-     {"Klasa z parametrem domyslnym", "a: (1, 2)",
-      "Klasa z czesciowa specjalizacja utworzona przez programiste", "b: (1, Yotz!)",
-      "Klasa z calkowita specjalizacja utworzona przez programiste", "c: (1, 2)"}},
-    {"Button5", {"STALA=10", "nk1: 0 0 0 0 0 0 0 0 0 0 ", "Brak tablicy", "nk2: 0"}},
-    {"Button6", {"1", "0.1", "1", "0.1"}},
-    {"Button7", {"complex uc=-1+1.22464679914735E-16i"}},
-    {"Button8", {"Pow3<7>::result = 2187", "pow(3,7) = 2187"}},
-};
-
 TEST_F(Window120, EachButtonShowsItsResultsOneBoxAfterAnotherAndAgainWhenPressedAgain) {
-    for (const ButtonCase& c : kButtons) {
-        SCOPED_TRACE(c.name);
+    for (const designed::ButtonTexts& c : designed::Buttons()) {
+        SCOPED_TRACE(c.button);
         for (int press = 0; press < 2; ++press) {
-            std::vector<SeenBox> boxes = Press(c.name);
+            std::vector<SeenBox> boxes = Press(c.button);
             EXPECT_EQ(TextsOf(boxes), c.texts);
             for (const SeenBox& box : boxes) {
                 EXPECT_EQ(box.title, application.Title.str());

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include <vcl.h>
 
@@ -19,10 +20,19 @@ namespace {
     return value != nullptr && *value != '\0';
 }
 
+// Whether the command line names Qt's platform itself ("-platform offscreen").
+[[maybe_unused]] bool PlatformNamed(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
+            return true;
+    return false;
+}
+
 std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unused]] char** argv) {
 #ifdef SZABLONY_HAVE_QT
     // A platform named outright (the offscreen one of the tests, say) counts as a display.
-    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM")) {
+    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM") ||
+        PlatformNamed(argc, argv)) {
         if (auto frontend = CreateQtFrontend(argc, argv)) return frontend;
     }
 #endif

@@ -261,7 +261,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         auto* button = qobject_cast<QPushButton*>(focusWidget());
         if (button != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            event->modifiers() == Qt::NoModifier) {
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             button->click();
             return;
         }
@@ -376,7 +376,7 @@ private:
         box.exec();
     }
 
-    // The desktop announced new regional settings.
+    // Qt announced a change of locale: read the regional settings again.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == application_.get() && event->type() == QEvent::LocaleChange)
             ReloadDecimalSeparator();

@@ -1,6 +1,5 @@
 #include "vcl/FormReader.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -60,7 +59,8 @@ public:
 
 private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+    // ASCII only, whatever the C library's locale says about other bytes.
+    static bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
     static bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c) || c == '.'; }
 
     static std::string Describe(char c) {

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@ TApplication* Application = nullptr;
 TForm::TForm(TComponent* Owner) : TControl(Owner) {}
 
 TForm::~TForm() {
+    if (Application != nullptr && Application->mainForm_ == this) Application->mainForm_ = nullptr;
     if (Frontend* frontend = CurrentFrontend()) frontend->FormDestroyed(*this);
 }
 
@@ -91,8 +91,8 @@ AnsiString TitleFromFileName(std::string_view path) {
     std::string_view name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    for (std::size_t i = 1; i < title.size(); ++i)  // ASCII letters; other bytes stay
+        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
     return AnsiString(std::move(title));
 }
 

@@ -12,6 +12,8 @@ public:
     AnsiString(const char* text) : text_(text ? text : "") {}
     AnsiString(std::string text) : text_(std::move(text)) {}
     AnsiString(std::string_view text) : text_(text) {}
+    AnsiString(char c) : text_(1, c) {}  // one character, not its code
+    AnsiString(bool) = delete;           // neither "1" nor "true": say which
     AnsiString(int value);     // decimal digits, as IntToStr
     AnsiString(double value);  // general format, as FloatToStr (a float widens)
 

@@ -117,6 +117,7 @@ public:
     AnsiString Title;
 
 private:
+    friend class TForm;  // a destroyed main form stops being the main form
     void AddForm(TForm& form, const TFormClass& formClass);
     TForm* mainForm_ = nullptr;
 };
