@@ -13,7 +13,7 @@ TEST(QtWinMain, ABrokenFormDescriptionShowsTheErrorBoxAloneAndReturnsZero) {
     EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
     ASSERT_EQ(watcher.boxes.size(), 1u);
     const SeenBox& box = watcher.boxes[0];
-    EXPECT_EQ(box.text, "Form description, line 5: TForm1 publishes no handler Button9Click.");
+    EXPECT_EQ(box.text, "Form description, line 3: unknown property Colour of TForm1.");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.title, application.Title.str());
     EXPECT_EQ(box.buttons, 1);
