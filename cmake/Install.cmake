@@ -1,8 +1,13 @@
 # Installing the program like a desktop application, and packaging it for Debian.
 include(GNUInstallDirs)
 
-set(SZABLONY_APP_ID example.szablony.Szablony)
+set(SZABLONY_APP_ID example.szablony.szablony)
+set(SZABLONY_CONTACT "The Szablony developers <szablony@example.invalid>")
 set(desktop_dir ${PROJECT_SOURCE_DIR}/app/desktop)
+set(package_dir ${PROJECT_SOURCE_DIR}/app/package)
+# Where Debian looks for a package's copyright and changelog; `cmake --install` puts them in
+# the same place under its prefix.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/szablony)
 
 install(TARGETS Szablony RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${desktop_dir}/${SZABLONY_APP_ID}.desktop
@@ -12,27 +17,76 @@ configure_file(${desktop_dir}/${SZABLONY_APP_ID}.metainfo.xml.in
 install(FILES ${PROJECT_BINARY_DIR}/${SZABLONY_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The copyright file in Debian's machine-readable format, with the licence text of LICENSE
+# (Debian calls the MIT licence "Expat"): from its first sentence on, each line indented by
+# one space and each empty line written as " .".
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(FIND "${license}" "Permission is hereby granted" start)
+if(start LESS 0)
+  message(FATAL_ERROR "LICENSE does not hold the MIT licence text")
+endif()
+string(SUBSTRING "${license}" ${start} -1 license)
+string(STRIP "${license}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(SZABLONY_LICENSE_TEXT " ${license}")
+configure_file(${package_dir}/copyright.in ${PROJECT_BINARY_DIR}/package/copyright @ONLY)
+
+# The manual page and the changelog, compressed as Debian wants them: the most, and without the
+# file's name and time, so that the same source gives the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(man_gz ${PROJECT_BINARY_DIR}/package/Szablony.1.gz)
+set(changelog_gz ${PROJECT_BINARY_DIR}/package/changelog.gz)
+add_custom_command(OUTPUT ${man_gz}
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/app/man/Szablony.1 > ${man_gz}
+  DEPENDS ${PROJECT_SOURCE_DIR}/app/man/Szablony.1
+  COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND ${GZIP} -9nc ${package_dir}/changelog > ${changelog_gz}
+  DEPENDS ${package_dir}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(package-docs ALL DEPENDS ${man_gz} ${changelog_gz})
+install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${changelog_gz} DESTINATION ${doc_dir})
+
 if(SZABLONY_GUI)
-  # The desktop icon is made from the program's own icon when the program is built.
+  # The desktop icons, every size of the hicolor theme, made from the program's own icon when
+  # the program is built.
   add_executable(IconToPng ${PROJECT_SOURCE_DIR}/app/tools/IconToPng.cpp)
   target_include_directories(IconToPng PRIVATE ${PROJECT_SOURCE_DIR}/app)
-  target_link_libraries(IconToPng PRIVATE Qt6::Gui)
-  set(icon_png ${PROJECT_BINARY_DIR}/${SZABLONY_APP_ID}.png)
-  add_custom_command(OUTPUT ${icon_png}
-    COMMAND IconToPng ${icon_png}
+  target_link_libraries(IconToPng PRIVATE vcl-qt-icons)
+  set(icon_dir ${PROJECT_BINARY_DIR}/icons/hicolor)
+  set(icon_files)
+  foreach(size 16 24 32 48 64 128 256)
+    list(APPEND icon_files ${icon_dir}/${size}x${size}/apps/${SZABLONY_APP_ID}.png)
+  endforeach()
+  add_custom_command(OUTPUT ${icon_files}
+    COMMAND IconToPng ${icon_dir} ${SZABLONY_APP_ID}
     DEPENDS IconToPng ${PROJECT_SOURCE_DIR}/app/mainicon.xpm
-    COMMENT "Writing the desktop icon")
-  add_custom_target(desktop-icon ALL DEPENDS ${icon_png})
-  install(FILES ${icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+    COMMENT "Writing the desktop icons")
+  add_custom_target(desktop-icons ALL DEPENDS ${icon_files})
+  install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
 
 set(CPACK_PACKAGE_NAME szablony)
 set(CPACK_PACKAGE_VENDOR "The Szablony developers")
-set(CPACK_PACKAGE_CONTACT "The Szablony developers <szablony@example.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Learn C++ templates by pressing buttons and reading the results")
+set(CPACK_PACKAGE_CONTACT "${SZABLONY_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "learn C++ templates by pressing buttons and reading results")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Szablony is a small program that teaches C++ templates and generic
+programming by demonstration. Its window has eight buttons; each one runs
+a short demonstration of class templates, inheritance between templates,
+default and fixed type arguments, a template with an integer constant
+parameter and its specialisation, a minimum function template, complex
+arithmetic or a template metaprogram, and shows every result in a message
+box, one after another. The texts are Polish, written in plain ASCII.
+
+Without a display the same program runs in a text terminal: the buttons are
+pressed by typing their number or caption.]])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_STRIP_FILES ON)
 # The dependencies are the shared libraries the executable links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

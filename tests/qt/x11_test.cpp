@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -104,10 +106,18 @@ TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramW
     EXPECT_EQ(frame, (Rect{192, 125, 870, 640}))
         << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
 
+    // The icon set: width, height and pixels of each size in turn.
     std::vector<std::uint32_t> icon = x11.Cardinals(*window, "_NET_WM_ICON");
-    ASSERT_GE(icon.size(), 2u + 32 * 32);
-    EXPECT_EQ(icon[0], 32u);
-    EXPECT_EQ(icon[1], 32u);
+    std::vector<std::uint32_t> sizes;
+    for (std::size_t at = 0; at + 2 <= icon.size();) {
+        const std::uint64_t pixels = std::uint64_t{icon[at]} * icon[at + 1];
+        ASSERT_LE(pixels, icon.size() - at - 2) << "an icon cut short";
+        EXPECT_EQ(icon[at], icon[at + 1]);
+        sizes.push_back(icon[at]);
+        at += 2 + pixels;
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 128, 256}));
 
     x11.Close(*window);
     std::optional<int> status = program.Wait(30s);

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "IconSet.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -310,7 +311,7 @@ public:
     QtFrontend(std::unique_ptr<QtCommandLine> commandLine, std::unique_ptr<QApplication> application)
         : commandLine_(std::move(commandLine)), application_(std::move(application)) {
         QApplication::setQuitOnLastWindowClosed(false);
-        if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(QPixmap(icon));
+        if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(IconSet(icon));
         application_->installEventFilter(this);
     }
 

@@ -1,0 +1,106 @@
+// The program's icon at the desktop's sizes: crisp where the size is a whole multiple of the
+// 32 x 32 picture, the average of the area each pixel covers where it is not, and the window's
+// icon set holding every size.
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <set>
+
+#include "IconSet.h"
+#include "mainicon.xpm"
+
+namespace {
+
+QImage Picture() { return QImage(mainicon_xpm).convertToFormat(QImage::Format_ARGB32); }
+
+// The premultiplied colour of the source area one pixel of a size x size picture covers,
+// averaged over that area, as red, green, blue and alpha.
+std::array<double, 4> AreaAverage(const QImage& source, int size, int x, int y) {
+    const int n = source.width();
+    // Sampled on a grid fine enough that every source pixel's share is exact.
+    const int grid = std::lcm(n, size) / size;
+    std::array<double, 4> sum{};
+    for (int j = 0; j < grid; ++j)
+        for (int i = 0; i < grid; ++i) {
+            const QRgb p = source.pixel((x * grid + i) * n / (size * grid),
+                                        (y * grid + j) * n / (size * grid));
+            const double a = qAlpha(p) / 255.0;
+            sum[0] += qRed(p) * a;
+            sum[1] += qGreen(p) * a;
+            sum[2] += qBlue(p) * a;
+            sum[3] += qAlpha(p);
+        }
+    for (double& channel : sum) channel /= grid * grid;
+    return sum;
+}
+
+TEST(IconAtSize, WholeMultiplesRepeatEachPixelAsASquareOfItsOwnColour) {
+    const QImage source = Picture();
+    for (int size : {32, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon = IconAtSize(source, size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        const int factor = size / 32;
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (icon.pixel(x, y) != source.pixel(x / factor, y / factor)) ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels that are not their source pixel's colour";
+    }
+}
+
+TEST(IconAtSize, OtherSizesAverageTheAreaEachPixelCovers) {
+    const QImage source = Picture();
+    for (int size : {16, 24, 48}) {
+        SCOPED_TRACE(size);
+        const QImage icon = IconAtSize(source, size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        const QImage premultiplied = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        double worst = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::array<double, 4> want = AreaAverage(source, size, x, y);
+                const QRgb got = premultiplied.pixel(x, y);
+                const std::array<int, 4> channels = {qRed(got), qGreen(got), qBlue(got), qAlpha(got)};
+                for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(channels[c] - want[c]));
+            }
+        EXPECT_LE(worst, 3) << "largest difference of a channel from the area's average";
+    }
+}
+
+TEST(IconAtSize, RefusesWhatIsNotASquarePicture) {
+    EXPECT_TRUE(IconAtSize(QImage(), 32).isNull());
+    EXPECT_TRUE(IconAtSize(QImage(32, 16, QImage::Format_ARGB32), 32).isNull());
+    EXPECT_TRUE(IconAtSize(Picture(), 0).isNull());
+}
+
+TEST(IconSet, HoldsEverySizeOfTheThemeAndThePictureItselfAt32) {
+    const QIcon icon = IconSet(mainicon_xpm);
+    std::set<int> sizes;
+    for (QSize size : icon.availableSizes()) {
+        EXPECT_EQ(size.width(), size.height());
+        sizes.insert(size.width());
+    }
+    EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
+    EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), Picture());
+    EXPECT_EQ(icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32),
+              IconAtSize(Picture(), 256));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);  // pixmaps need an application, not a screen
+    QGuiApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The program's icon at every size desktops ask for, made from its one pixel-art picture.
+
+#include <QIcon>
+#include <QImage>
+
+#include <array>
+
+// The sizes of the hicolor icon theme a desktop application ships, in pixels.
+inline constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+// The square picture at size x size pixels. Each source pixel is an exact square of the result:
+// whole-factor enlargements stay crisp (nearest neighbour), and any other size takes every
+// output pixel as the average of the source area it covers.
+QImage IconAtSize(const QImage& picture, int size);
+
+// The icon from XPM text, with a pixmap of each of kIconSizes. Needs a QGuiApplication.
+QIcon IconSet(const char* const* xpm);
