@@ -21,6 +21,7 @@ install(FILES ${PROJECT_BINARY_DIR}/${SZABLONY_APP_ID}.metainfo.xml
 # (Debian calls the MIT licence "Expat"): from its first sentence on, each line indented by
 # one space and each empty line written as " .".
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 string(FIND "${license}" "Permission is hereby granted" start)
 if(start LESS 0)
   message(FATAL_ERROR "LICENSE does not hold the MIT licence text")
