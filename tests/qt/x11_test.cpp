@@ -12,11 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "DesignedWindow.h"
 #include "X11Session.h"
 
 namespace {
 
-const char* const kCaption = "Szablony, wzorce, typy ogolne i programowanie ogolne (generyczne)";
+using designed::kCaption;
 
 // What the probe prints, and how it ended.
 struct ProbeResult {

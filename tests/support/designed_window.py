@@ -1,0 +1,210 @@
+"""The program's window as designed and what each of its buttons shows, for every test.
+
+The window (caption, size, font, controls in creation order) is read from the program's own
+form description, app/Unit1.dfm; the texts of the boxes each button shows from boxes.json
+beside this file. Nothing else holds these facts: the C++ tests and the start-up benchmark get
+them through the table this script writes, the transcript generator by importing it.
+
+    python3 designed_window.py cpp OUTPUT   writes the C++ table (see DesignedWindow.h)
+    python3 designed_window.py captions     prints the window's caption, then every control's
+
+Only the plain forms the designed window uses are read (whole numbers, 'quoted' text with ''
+for a quote, identifiers); anything else is an error, never a guess.
+"""
+import json
+import os
+import re
+import sys
+
+_here = os.path.dirname(os.path.abspath(__file__))
+FORM_FILE = os.path.normpath(os.path.join(_here, "..", "..", "app", "Unit1.dfm"))
+BOXES_FILE = os.path.join(_here, "boxes.json")
+
+
+class DesignError(Exception):
+    pass
+
+
+class _Name(str):
+    """An identifier value (clBtnFace, DEFAULT_CHARSET, []), never a text."""
+
+
+def _value(text, where):
+    if re.fullmatch(r"-?[0-9]+", text):
+        return int(text)
+    if re.fullmatch(r"'(?:[^']|'')*'", text):
+        return text[1:-1].replace("''", "'")
+    if re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*|\[[A-Za-z0-9_, ]*\]", text):
+        return _Name(text)
+    raise DesignError(f"{where}: a value this table cannot read: {text}")
+
+
+def read_form(path=FORM_FILE):
+    """The form as {"name", "class", "properties", "children"}, children in creation order."""
+    stack, root = [], None
+    with open(path, encoding="ascii") as f:
+        for number, line in enumerate(f, 1):
+            where = f"{path}:{number}"
+            line = line.strip()
+            if not line:
+                continue
+            if m := re.fullmatch(r"object ([A-Za-z_][A-Za-z0-9_]*): ([A-Za-z_][A-Za-z0-9_]*)", line):
+                node = {"name": m[1], "class": m[2], "properties": {}, "children": []}
+                if stack:
+                    stack[-1]["children"].append(node)
+                elif root is None:
+                    root = node
+                else:
+                    raise DesignError(f"{where}: a second form")
+                stack.append(node)
+            elif line == "end":
+                if not stack:
+                    raise DesignError(f"{where}: 'end' without an object")
+                stack.pop()
+            elif m := re.fullmatch(r"([A-Za-z_][A-Za-z0-9_.]*) = (.*)", line):
+                if not stack:
+                    raise DesignError(f"{where}: a property outside an object")
+                stack[-1]["properties"][m[1]] = _value(m[2], where)
+            else:
+                raise DesignError(f"{where}: a line this table cannot read: {line}")
+    if root is None or stack:
+        raise DesignError(f"{path}: no form, or an object without its 'end'")
+    return root
+
+
+def _text(properties, key, where):
+    value = properties.get(key)
+    if type(value) is not str:
+        raise DesignError(f"{where}: no text {key}")
+    return value
+
+
+def _number(properties, key, where):
+    value = properties.get(key)
+    if not isinstance(value, int):
+        raise DesignError(f"{where}: no number {key}")
+    return value
+
+
+def _load():
+    form = read_form()
+    p = form["properties"]
+    window = {
+        "caption": _text(p, "Caption", "the form"),
+        "left": _number(p, "Left", "the form"), "top": _number(p, "Top", "the form"),
+        "width": _number(p, "Width", "the form"), "height": _number(p, "Height", "the form"),
+        "font_name": _text(p, "Font.Name", "the form"),
+        "font_height": _number(p, "Font.Height", "the form"),
+    }
+    controls = []
+    for child in form["children"]:
+        if child["class"] not in ("TButton", "TLabel") or child["children"]:
+            raise DesignError(f"{child['name']}: a control this table does not know: {child['class']}")
+        c = child["properties"]
+        button = child["class"] == "TButton"
+        controls.append({
+            "name": child["name"], "button": button,
+            "left": _number(c, "Left", child["name"]), "top": _number(c, "Top", child["name"]),
+            "width": _number(c, "Width", child["name"]), "height": _number(c, "Height", child["name"]),
+            "caption": _text(c, "Caption", child["name"]),
+            "tab_order": _number(c, "TabOrder", child["name"]) if button else -1,
+        })
+    with open(BOXES_FILE, encoding="ascii") as f:
+        table = json.load(f)
+    table.pop("comment", None)
+    names = [c["name"] for c in controls if c["button"]]
+    if sorted(table) != sorted(names):
+        raise DesignError(f"{BOXES_FILE} has texts for {sorted(table)}, the form has the buttons {sorted(names)}")
+    for name, texts in table.items():
+        if not texts or not all(isinstance(t, str) for t in texts):
+            raise DesignError(f"{BOXES_FILE}: {name} needs a list of one text or more")
+    # Button1, Button2, ... by the number in the name.
+    boxes = {name: table[name] for name in sorted(table, key=lambda n: (len(n), n))}
+    return window, controls, boxes
+
+
+window, controls, boxes = _load()
+caption = window["caption"]
+
+
+def from_the_top(button):
+    """The buttons (True) or labels (False) in column order: by Top, then Left."""
+    return [c for c in sorted(controls, key=lambda c: (c["top"], c["left"])) if c["button"] == button]
+
+
+def texts_of(button_name):
+    if button_name not in boxes:
+        raise DesignError(f"the designed window has no button {button_name}")
+    return boxes[button_name]
+
+
+def _cpp_string(text):
+    out = []
+    for ch in text:
+        if ch in '\\"':
+            out.append("\\" + ch)
+        elif " " <= ch <= "~":
+            out.append(ch)
+        else:
+            out.append("\\%03o" % ord(ch))
+    return '"' + "".join(out) + '"'
+
+
+def cpp_table():
+    s = _cpp_string
+    lines = [
+        "// Written by tests/support/designed_window.py from app/Unit1.dfm and",
+        "// tests/support/boxes.json. Do not edit: edit those.",
+        '#include "DesignedWindow.h"',
+        "",
+        "namespace designed {",
+        "",
+        f"const char* const kCaption = {s(caption)};",
+        "const Form kForm = {%d, %d, %d, %d, %s, %d};" % (
+            window["left"], window["top"], window["width"], window["height"],
+            s(window["font_name"]), window["font_height"]),
+        "",
+        "namespace {",
+        "const Control kControlTable[] = {",
+    ]
+    for c in controls:
+        lines.append("    {%s, %s, %d, %d, %d, %d, %s, %d}," % (
+            s(c["name"]), "true" if c["button"] else "false", c["left"], c["top"], c["width"],
+            c["height"], s(c["caption"]), c["tab_order"]))
+    lines += ["};", "}  // namespace", "",
+              "const std::span<const Control> kControls{kControlTable};", "",
+              "const std::vector<ButtonTexts>& Buttons() {",
+              "    static const std::vector<ButtonTexts> buttons = {"]
+    for name, texts in boxes.items():
+        lines.append("        {%s, {%s}}," % (s(name), ", ".join(s(t) for t in texts)))
+    lines += ["    };", "    return buttons;", "}", "", "}  // namespace designed", ""]
+    return "\n".join(lines)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "cpp":
+        text = cpp_table()
+        try:
+            with open(argv[2], encoding="ascii") as f:
+                if f.read() == text:
+                    return 0
+        except FileNotFoundError:
+            pass
+        with open(argv[2], "w", encoding="ascii", newline="\n") as f:
+            f.write(text)
+        return 0
+    if len(argv) == 2 and argv[1] == "captions":
+        print(caption)
+        for c in controls:
+            print(c["caption"])
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv))
+    except DesignError as error:
+        print(f"designed_window.py: {error}", file=sys.stderr)
+        sys.exit(1)
