@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -311,12 +312,10 @@ public:
         : commandLine_(std::move(commandLine)), application_(std::move(application)) {
         QApplication::setQuitOnLastWindowClosed(false);
         if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(QPixmap(icon));
-        application_->installEventFilter(this);
     }
 
     ~QtFrontend() override {
         windows_.clear();
-        application_->removeEventFilter(this);
     }
 
     int ScreenPixelsPerInch() override {
@@ -374,13 +373,6 @@ private:
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
-    }
-
-    // Qt announced a change of locale: read the regional settings again.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == application_.get() && event->type() == QEvent::LocaleChange)
-            ReloadDecimalSeparator();
-        return false;
     }
 
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it
