@@ -84,6 +84,32 @@ TEST_F(MainForm, EachButtonRunsItsOwnDemonstration) {
     }
 }
 
+// A front end that measures text: 7 pixels a character.
+class MeasuringFrontend : public RecordingFrontend {
+public:
+    int TextWidth(const TFont&, const AnsiString& text) override { return 7 * text.Length(); }
+};
+
+TEST(MainFormOnScreen, LabelsTakeTheWidthOfTheirCaptionsAndButtonsKeepTheirs) {
+    MeasuringFrontend frontend;
+    TApplication application;
+    TForm1* form = nullptr;
+    application.CreateForm(&form);
+    for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4})
+        EXPECT_EQ(label->Width, 7 * label->Caption.Length()) << label->Name().str();
+    EXPECT_EQ(form->Button1->Width, 97);
+
+    TLabel fixed(nullptr);
+    fixed.AutoSize = false;
+    fixed.Width = 5;
+    fixed.Caption = "long caption";
+    fixed.AdjustSize([](const AnsiString&) { return 300; });
+    EXPECT_EQ(fixed.Width, 5);
+    fixed.AutoSize = true;
+    fixed.AdjustSize([](const AnsiString&) { return -1; });  // not known: the width stays
+    EXPECT_EQ(fixed.Width, 5);
+}
+
 // ---- A small form of the tests' own ----
 
 class TTestForm : public TForm {

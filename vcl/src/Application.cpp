@@ -8,7 +8,6 @@
 #include "vcl/FormReader.h"
 #include "vcl/Frontend.h"
 #include "vcl/Scaling.h"
-#include "vcl/StdCtrls.h"
 #include "vcl/Title.h"
 
 TApplication* Application = nullptr;
@@ -42,12 +41,8 @@ void TApplication::AddForm(TForm& form, const TFormClass& formClass) {
     if (Frontend* frontend = CurrentFrontend()) {
         ScaleForm(form, frontend->ScreenPixelsPerInch(),
                   [frontend](const TFont& font) { return frontend->TextHeight(font); });
-        for (TControl* control : form.Controls()) {
-            auto* label = dynamic_cast<TLabel*>(control);
-            if (label == nullptr || !label->AutoSize) continue;
-            int width = frontend->TextWidth(form.Font, label->Caption);
-            if (width >= 0) label->Width = width;
-        }
+        auto textWidth = [&](const AnsiString& text) { return frontend->TextWidth(form.Font, text); };
+        for (TControl* control : form.Controls()) control->AdjustSize(textWidth);
     }
     if (mainForm_ == nullptr) mainForm_ = &form;
 }

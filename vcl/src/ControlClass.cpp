@@ -1,7 +1,5 @@
 #include "vcl/ControlClass.h"
 
-#include "vcl/FormClass.h"
-
 // ---- Property values ----
 
 namespace {
@@ -55,8 +53,8 @@ const std::vector<std::string>& TPropertyValue::Members(const std::string& prope
 TNotifyEvent HandlerFor(const TPropertyValue& value, const TReadContext& context,
                         const std::string& property) {
     const std::string& name = value.Name(property);
-    TNotifyEvent handler = context.formClass.Handler(context.form, name);
-    if (!handler) throw EPropertyError(context.formClass.Name().str() + " publishes no handler " + name);
+    TNotifyEvent handler = context.handler(name);
+    if (!handler) throw EPropertyError(context.formClassName.str() + " publishes no handler " + name);
     return handler;
 }
 

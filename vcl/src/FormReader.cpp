@@ -167,17 +167,21 @@ struct Value : TPropertyValue {
 class Reader {
 public:
     Reader(TForm& form, const TFormClass& formClass, std::string_view text)
-        : context_{form, formClass}, lexer_(text) {
+        : form_(form),
+          formClass_(formClass),
+          context_{formClass.Name(),
+                   [&form, &formClass](const std::string& name) { return formClass.Handler(form, name); }},
+          lexer_(text) {
         Advance();
     }
 
     void ReadRoot() {
         SkipNewLines();
         auto [name, className, line] = ReadHeader();
-        const TFormClass& formClass = context_.formClass;
+        const TFormClass& formClass = formClass_;
         if (className != formClass.Name().str())
             Fail(line, "the form is a " + formClass.Name().str() + ", not a " + className);
-        TForm& form = context_.form;
+        TForm& form = form_;
         form.SetName(name);
         int end = ReadBody(form, true);
         SkipNewLines();
@@ -259,8 +263,8 @@ private:
 
     void ReadChild() {
         auto [name, className, line] = ReadHeader();
-        TForm& form = context_.form;
-        const TFormClass& formClass = context_.formClass;
+        TForm& form = form_;
+        const TFormClass& formClass = formClass_;
         if (form.FindComponent(name) != nullptr) Fail(line, "a second component named " + name);
         const TRegisteredControl* registered = FindControlClass(className);
         if (registered == nullptr) Fail(line, "unknown class " + className);
@@ -317,6 +321,8 @@ private:
         }
     }
 
+    TForm& form_;
+    const TFormClass& formClass_;
     TReadContext context_;
     Lexer lexer_;
     Token token_;

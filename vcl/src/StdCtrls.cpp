@@ -28,6 +28,12 @@ const TControlClass& TLabel::StaticClass() {
     return c;
 }
 
+void TLabel::AdjustSize(const std::function<int(const AnsiString&)>& textWidth) {
+    if (!AutoSize) return;
+    int width = textWidth(Caption);
+    if (width >= 0) Width = width;
+}
+
 namespace {
 const TRegisterControl<TButton> registerButton;
 const TRegisterControl<TLabel> registerLabel;

@@ -25,8 +25,6 @@
 
 class TComponent;
 class TControl;
-class TForm;
-class TFormClass;
 class TObject;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -55,11 +53,12 @@ public:
     using Exception::Exception;
 };
 
-// Where the form reader is: the form being read and the form class that publishes its
-// handlers, for event properties.
+// What the form reader offers a property as it sets it: the handlers of the form being read,
+// for event properties.
 struct TReadContext {
-    TForm& form;
-    const TFormClass& formClass;
+    AnsiString formClassName;
+    // The handler of that name, bound to the form; an empty one when there is none.
+    std::function<TNotifyEvent(const std::string& name)> handler;
 };
 
 // The handler an event property's value names, bound to the form being read.

@@ -29,6 +29,8 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+class TForm;
+
 // The names the form description gives them.
 extern const TNamedValue<TColor> kColorNames[5];
 extern const TNamedValue<TFontCharset> kCharsetNames[2];
@@ -44,6 +46,9 @@ public:
     static const TControlClass& StaticClass();
     // The class whose published properties this control has.
     virtual const TControlClass& Class() const { return StaticClass(); }
+    // Fits the size to the text as the screen shows it, for a control that sizes itself;
+    // textWidth gives the width of a text in the form's font, -1 when it is not known.
+    virtual void AdjustSize(const std::function<int(const AnsiString&)>& /*textWidth*/) {}
 
     int Left = 0;
     int Top = 0;

@@ -24,6 +24,8 @@ public:
     // AutoSize, besides TControl's.
     static const TControlClass& StaticClass();
     const TControlClass& Class() const override { return StaticClass(); }
+    // With AutoSize, the width becomes the caption's.
+    void AdjustSize(const std::function<int(const AnsiString&)>& textWidth) override;
 
-    bool AutoSize = true;  // the front end fits the width to the caption
+    bool AutoSize = true;  // the width follows the caption as the screen shows it
 };
