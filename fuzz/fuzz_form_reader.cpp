@@ -1,6 +1,7 @@
 // Any bytes as a form description, read into a small form of our own and into the program's
-// real TForm1. The reader must either build a consistent component tree or refuse with an
-// Exception (EReadError) that says something; anything else is a finding.
+// real TForm1. The reader must either build a consistent component tree, every published field
+// bound and every caption UTF-8, or refuse with an Exception (EReadError) that says something;
+// anything else is a finding.
 
 #include <cstdint>
 #include <cstdio>
@@ -46,9 +47,27 @@ public:
 
 using Fields = std::vector<std::pair<const char*, TComponent*>>;
 
+// Well-formed UTF-8, checked here on its own terms (not with the reader's own check).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (int k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        const unsigned char second = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0x80);
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||  // overlong, surrogate
+            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))    // overlong, too big
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // What a successful read promises: every component is a control owned by and placed on the
-// form, names are unique, and each published field holds the component of its name (or
-// nothing when the description has none).
+// form, names are unique, each published field holds the component of its name, and every
+// text is UTF-8.
 void CheckTree(const TForm& form, const Fields& fields) {
     const std::vector<TControl*> controls = form.Controls();
     if (controls.size() != static_cast<std::size_t>(form.ComponentCount()))
@@ -59,9 +78,12 @@ void CheckTree(const TForm& form, const Fields& fields) {
         if (form.FindComponent(control->Name()) != control)
             Finding("two components named", control->Name().str());
         if (control->Width < 0 || control->Height < 0) Finding("a negative size on", control->Name().str());
+        if (!IsUtf8(control->Caption.str())) Finding("a caption that is not UTF-8 on", control->Name().str());
     }
+    if (!IsUtf8(form.Caption.str()) || !IsUtf8(form.Font.Name.str())) Finding("a form text that is not UTF-8");
     for (const auto& [name, field] : fields)
-        if (form.FindComponent(name) != field) Finding("the published field is not bound:", name);
+        if (field == nullptr || form.FindComponent(name) != field)
+            Finding("the published field is not bound:", name);
 }
 
 // Reads text into form; true when it was read, false when it was refused as it should be.

@@ -1,10 +1,11 @@
 #pragma once
 // A template metaprogram: 3 to the power N, worked out by the compiler through recursive
-// instantiation and ended by a specialisation for N = 0.
+// instantiation and ended by a full specialisation for N = 0. The constraint refuses a
+// negative N at once, with one error, instead of a recursion that never reaches 0.
 
 template <int N>
+    requires(N >= 0)
 struct Pow3 {
-    static_assert(N > 0, "Pow3 is defined for N >= 0");
     static constexpr int result = 3 * Pow3<N - 1>::result;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 // A class template derived from another: TKlasa1<T1> extended with a value of a second type.
+// Lookup in a dependent base: the base depends on T1, so a plain name is not looked up in it
+// while the template is defined. GetB, TKlasa2's own, is called as it stands; the base's GetA
+// is called as this->GetA() (or TKlasa1<T1>::GetA()), which waits until T1 is known.
 
 #include "TKlasa1.h"
 

@@ -1,5 +1,8 @@
 #pragma once
-// Fixing one type argument by hand: TKlasa3<T> is TKlasa2 with a float first value.
+// Fixing one type argument by hand: TKlasa3<T>, a template of its own derived from
+// TKlasa2<float, T>. Its message calls it a partial specialisation, but it is none: a
+// specialisation gives the same template another body for some of its arguments (as
+// TTablica<T, 0> does), while this is a new template with a name of its own.
 
 #include "TKlasa2.h"
 

@@ -1,5 +1,7 @@
 #pragma once
-// Fixing every type argument by hand: a plain class on TKlasa2<float, int>.
+// Fixing every type argument by hand: a plain class derived from TKlasa2<float, int>. Its
+// message speaks of a full specialisation, but it is an ordinary derived class; a full
+// specialisation would be written template <> class TKlasa2<float, int> { ... }.
 
 #include "TKlasa2.h"
 

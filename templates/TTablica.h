@@ -1,6 +1,7 @@
 #pragma once
-// A non-type template parameter: STALA, an integer constant, fixes the array's length;
-// a specialisation for STALA = 0 holds one value and no array.
+// A non-type template parameter: STALA, an integer constant, fixes the array's length. And the
+// program's one real partial specialisation: TTablica<T, 0> fixes STALA and leaves T free, a
+// body of its own for the same template, holding one value and no array.
 
 #include <vcl.h>
 

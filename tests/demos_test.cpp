@@ -100,7 +100,8 @@ TEST(ShowVector, NeverReadsPastTheEndWhateverTheCount) {
 }
 
 // With regional settings whose decimal separator is a comma: floating texts use it, and the
-// process's own C locale is left alone.
+// process's own C locale is left alone. (The program reads the settings once, as it starts;
+// here they are read as often as the test changes them.)
 TEST(DecimalSeparator, ACommaLocaleChangesFloatingTextsOnly) {
     const char* comma_locale = "pl_PL.UTF-8";
     locale_t probe = newlocale(LC_NUMERIC_MASK, comma_locale, static_cast<locale_t>(0));
@@ -110,8 +111,8 @@ TEST(DecimalSeparator, ACommaLocaleChangesFloatingTextsOnly) {
     unsetenv("LC_NUMERIC");
     std::string saved_lc_all = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     setenv("LC_ALL", comma_locale, 1);
-    ReloadDecimalSeparator();
-    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(vcl::ReadDecimalSeparator(), ',');
+    SetDecimalSeparator(vcl::ReadDecimalSeparator());
 
     RecordingFrontend frontend;
     demos::ZadanieMin();
@@ -127,12 +128,10 @@ TEST(DecimalSeparator, ACommaLocaleChangesFloatingTextsOnly) {
 
     // Settings that cannot be read give a full stop; LC_ALL comes before LANG.
     setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
-    ReloadDecimalSeparator();
-    EXPECT_EQ(DecimalSeparator(), '.');
+    EXPECT_EQ(vcl::ReadDecimalSeparator(), '.');
     setenv("LC_ALL", "", 1);
     setenv("LANG", comma_locale, 1);
-    ReloadDecimalSeparator();
-    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(vcl::ReadDecimalSeparator(), ',');
 
     if (saved_lc_all.empty()) unsetenv("LC_ALL"); else setenv("LC_ALL", saved_lc_all.c_str(), 1);
     unsetenv("LANG");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "RecordingFrontend.h"
 #include "Unit1.h"
 #include "vcl/FormReader.h"
+#include "vcl/Scaling.h"
+#include "vcl/Title.h"
 
 namespace {
 
@@ -79,6 +82,32 @@ TEST_F(MainForm, EachButtonRunsItsOwnDemonstration) {
         EXPECT_EQ(frontend.Messages(), expected.texts) << expected.button;
         for (const RecordedBox& box : frontend.boxes) EXPECT_EQ(box.caption, application.Title.str());
     }
+}
+
+// A front end that measures text: 7 pixels a character.
+class MeasuringFrontend : public RecordingFrontend {
+public:
+    int TextWidth(const TFont&, const AnsiString& text) override { return 7 * text.Length(); }
+};
+
+TEST(MainFormOnScreen, LabelsTakeTheWidthOfTheirCaptionsAndButtonsKeepTheirs) {
+    MeasuringFrontend frontend;
+    TApplication application;
+    TForm1* form = nullptr;
+    application.CreateForm(&form);
+    for (TLabel* label : {form->Label1, form->Label2, form->Label3, form->Label4})
+        EXPECT_EQ(label->Width, 7 * label->Caption.Length()) << label->Name().str();
+    EXPECT_EQ(form->Button1->Width, 97);
+
+    TLabel fixed(nullptr);
+    fixed.AutoSize = false;
+    fixed.Width = 5;
+    fixed.Caption = "long caption";
+    fixed.AdjustSize([](const AnsiString&) { return 300; });
+    EXPECT_EQ(fixed.Width, 5);
+    fixed.AutoSize = true;
+    fixed.AdjustSize([](const AnsiString&) { return -1; });  // not known: the width stays
+    EXPECT_EQ(fixed.Width, 5);
 }
 
 // ---- A small form of the tests' own ----
@@ -170,7 +199,7 @@ TEST(FormReader, RefusesWhatItCannotReadNamingTheLine) {
         {head + "  Width = 99999999999\nend\n", "line 2: number 99999999999 is out of range"},
         {head + "  TextHeight = 0\nend\n", "line 2: TextHeight = 0 is out of range"},
         {head + "  Caption = 'open\nend\n", "line 2: unterminated string"},
-        {head + "  Caption = #300\nend\n", "line 2: bad character code in a string"},
+        {head + "  Caption = #\nend\n", "line 2: bad character code in a string"},
         {head + "  Left = 1 2\nend\n", "line 2: expected the end of the line"},
         {head + "  Left ~ 1\nend\n", "line 2: unexpected character '~'"},
         {head + "  object Go: TEdit\n  end\nend\n", "line 2: unknown class TEdit"},
@@ -186,6 +215,8 @@ TEST(FormReader, RefusesWhatItCannotReadNamingTheLine) {
          "line 3: a TButton cannot hold components"},
         {head + "  object Go: TButton\n", "line 3: missing 'end'"},
         {head + "end\nend\n", "line 3: text after the form's end"},
+        {head + "  object Go: TButton\n  end\nend\n",
+         "line 4: TTestForm publishes the field Note, but the form has no component of that name"},
     };
     for (const Case& c : cases) {
         RecordingFrontend frontend;
@@ -198,6 +229,188 @@ TEST(FormReader, RefusesWhatItCannotReadNamingTheLine) {
             EXPECT_EQ(e.Message.str(), "Form description, " + c.message) << c.text;
         }
     }
+}
+
+// Every string the reader gives is UTF-8, whatever the front end that shows it: quoted pieces
+// as written, character codes as the Unicode characters they name.
+TEST(FormReader, DecodesStringsToUtf8OrRefusesThem) {
+    auto described = [](const std::string& caption) {
+        return "object Test: TTestForm\n  Caption = " + caption +
+               "\n  object Note: TLabel\n  end\n  object Go: TButton\n  end\nend\n";
+    };
+    struct {
+        std::string written;
+        std::string read;  // empty: refused with this problem instead
+        std::string problem;
+    } cases[] = {
+        {"'plain'", "plain", ""},
+        {"'a'#9'b'#39", "a\tb'", ""},
+        {"#233'te'", "\xc3\xa9te", ""},                            // U+00E9, no longer one raw byte
+        {"'Zad. '#321'\xc3\xb3" "d'#378", "Zad. \xc5\x81\xc3\xb3" "d\xc5\xba", ""},  // UTF-8 as written, too
+        {"#55357#56832", "\xf0\x9f\x98\x80", ""},                 // a surrogate pair: U+1F600
+        {"#1114111", "\xf4\x8f\xbf\xbf", ""},
+        {"#55357", "", "line 2: character code #55357 is not a character"},
+        {"#55357'x'", "", "line 2: character code #55357 is not a character"},
+        {"#56832", "", "line 2: character code #56832 is not a character"},
+        {"#1114112", "", "line 2: character code #1114112 is not a character"},
+        {"#99999999999", "", "line 2: bad character code in a string"},
+        {"'\xe9" "t\xe9'", "", "line 2: a string that is not UTF-8"},   // Latin-1 bytes
+        {"'\xc3'#169", "", "line 2: a string that is not UTF-8"},    // a sequence cut by a code
+        {"'\xc0\xa9'", "", "line 2: a string that is not UTF-8"},    // an overlong form
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        TTestForm form(nullptr);
+        const std::string text = described(c.written);
+        TFormClass formClass = TTestForm::Class(text);
+        if (c.problem.empty()) {
+            ReadForm(form, formClass, text);
+            EXPECT_EQ(form.Caption.str(), c.read);
+        } else {
+            try {
+                ReadForm(form, formClass, text);
+                ADD_FAILURE() << "read without complaint";
+            } catch (const EReadError& e) {
+                EXPECT_EQ(e.Message.str(), "Form description, " + c.problem);
+            }
+        }
+    }
+}
+
+// ---- Binding a form class to its form ----
+
+class TOtherForm : public TForm {
+public:
+    using TForm::TForm;
+    AnsiString ClassName() const override { return "TOtherForm"; }
+    // Claims the test form's table for itself.
+    static TFormClass FormClass() { return TTestForm::Class(kTestForm); }
+};
+
+TEST(FormClass, BindsNothingInAFormOfAnotherClass) {
+    const std::string refusal =
+        "The form class TTestForm cannot bind a TOtherForm: its fields and handlers belong to "
+        "another class";
+    TFormClass formClass = TTestForm::Class(kTestForm);
+    {
+        TOtherForm form(nullptr);
+        try {
+            ReadForm(form, formClass, kTestForm);
+            ADD_FAILURE() << "read into a form of another class";
+        } catch (const EFormClassError& e) {
+            EXPECT_EQ(e.Message.str(), refusal);
+        }
+        EXPECT_EQ(form.ComponentCount(), 0);  // refused before anything was made
+        TButton button(nullptr);
+        EXPECT_THROW(formClass.BindField(form, "Go", button), EFormClassError);
+        EXPECT_THROW(formClass.Handler(form, "GoClick"), EFormClassError);
+    }
+    {
+        RecordingFrontend frontend;
+        TApplication application;
+        TOtherForm* form = nullptr;
+        EXPECT_THROW(application.CreateForm(&form), EFormClassError);
+        EXPECT_EQ(form, nullptr);
+        EXPECT_EQ(application.ComponentCount(), 0);  // the form made for it is gone again
+        EXPECT_EQ(application.MainForm(), nullptr);
+    }
+    {
+        TTestForm form(nullptr);  // the class the table is for: all is bound
+        TButton button(nullptr);
+        EXPECT_EQ(formClass.BindField(form, "Go", button), TFormClass::Binding::Bound);
+        EXPECT_EQ(form.Go, &button);
+        EXPECT_EQ(formClass.BindField(form, "Stop", button), TFormClass::Binding::NoField);
+        EXPECT_EQ(formClass.BindField(form, "Note", button), TFormClass::Binding::WrongClass);
+        EXPECT_FALSE(formClass.Handler(form, "StopClick"));
+    }
+}
+
+// ---- Control classes ----
+
+// A control class of the tests' own, published and registered here and nowhere else: the
+// reader creates it and sets its properties with no change of its own.
+class TGauge : public TControl {
+public:
+    using TControl::TControl;
+    static const TControlClass& StaticClass() {
+        static const TControlClass c = TPublish<TGauge>("TGauge", TControl::StaticClass())
+            .Integer("Progress", &TGauge::Progress, 0, 100)
+            .Choice("BarColor", &TGauge::BarColor, kColorNames, "colour");
+        return c;
+    }
+    const TControlClass& Class() const override { return StaticClass(); }
+
+    int Progress = 0;
+    TColor BarColor = TColor::clBlack;
+};
+const TRegisterControl<TGauge> registerGauge;
+
+class TGaugeForm : public TForm {
+public:
+    using TForm::TForm;
+    AnsiString ClassName() const override { return "TGaugeForm"; }
+    TGauge* Meter = nullptr;
+    static TFormClass Class(std::string_view text) {
+        TFormClass c("TGaugeForm", text);
+        c.Field("Meter", &TGaugeForm::Meter);
+        return c;
+    }
+};
+
+TEST(ControlClasses, ANewClassIsReadFromItsOwnDeclarations) {
+    auto read = [](const std::string& properties, TGaugeForm& form) {
+        const std::string text = "object F: TGaugeForm\n  object Meter: TGauge\n" + properties +
+                                 "  end\nend\n";
+        ReadForm(form, TGaugeForm::Class(text), text);
+    };
+    TGaugeForm form(nullptr);
+    read("    Left = 8\n    Caption = 'half'\n    Progress = 50\n    BarColor = clWhite\n", form);
+    ASSERT_NE(form.Meter, nullptr);
+    EXPECT_EQ(form.Meter->ClassName(), "TGauge");
+    EXPECT_EQ((std::vector<int>{form.Meter->Left, form.Meter->Progress}), (std::vector<int>{8, 50}));
+    EXPECT_EQ(form.Meter->Caption, "half");
+    EXPECT_EQ(form.Meter->BarColor, TColor::clWhite);
+
+    struct { std::string properties, problem; } refused[] = {
+        {"    Progress = 101\n", "line 3: Progress = 101 is out of range"},
+        {"    BarColor = clPink\n", "line 3: unknown colour clPink"},
+        {"    AutoSize = True\n", "line 3: unknown property AutoSize of TGauge"},
+    };
+    for (const auto& c : refused) {
+        TGaugeForm other(nullptr);
+        try {
+            read(c.properties, other);
+            ADD_FAILURE() << "read without complaint: " << c.properties;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message.str(), "Form description, " + c.problem);
+        }
+    }
+}
+
+TEST(ControlClasses, AreFoundByNameAndMappedAlongTheirBases) {
+    for (const char* name : {"TButton", "TLabel", "TGauge"}) {
+        const TRegisteredControl* registered = FindControlClass(name);
+        ASSERT_NE(registered, nullptr) << name;
+        std::unique_ptr<TControl> control(registered->create(nullptr));
+        EXPECT_EQ(control->ClassName(), name);
+        EXPECT_EQ(&control->Class(), registered->controlClass);
+    }
+    // Not created by a form description: a form is read into, and TControl is no control.
+    for (const char* name : {"TForm", "TControl", "TTestForm", "tbutton"})
+        EXPECT_EQ(FindControlClass(name), nullptr) << name;
+
+    EXPECT_TRUE(TButton::StaticClass().InheritsFrom(TControl::StaticClass()));
+    EXPECT_FALSE(TControl::StaticClass().InheritsFrom(TButton::StaticClass()));
+    EXPECT_NE(TForm::StaticClass().FindProperty("Left"), nullptr);  // inherited
+    EXPECT_EQ(TLabel::StaticClass().FindProperty("TabOrder"), nullptr);
+
+    // What a front end keeps per class: a class without its own entry gets its base's.
+    TClassMap<std::string> realizers;
+    realizers.Add(TButton::StaticClass(), "push button");
+    realizers.Add(TControl::StaticClass(), "placeholder");
+    EXPECT_EQ(*realizers.Find(TButton::StaticClass()), "push button");
+    EXPECT_EQ(*realizers.Find(TGauge::StaticClass()), "placeholder");
+    EXPECT_EQ(TClassMap<int>().Find(TLabel::StaticClass()), nullptr);
 }
 
 // ---- Ownership ----

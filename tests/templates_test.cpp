@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <complex>
 #include <string>
 #include <type_traits>
 
@@ -89,6 +90,24 @@ TEST_F(Templates, ArrayTemplateFillsItsArrayAndTheSpecialisationHoldsOneValue) {
     EXPECT_EQ(frontend.Messages(), (Texts{"STALA=3", "STALA=10", "Brak tablicy"}));
 }
 
+// Any arithmetic type T: TKlasa1<long> and its kin hold and write their values.
+TEST_F(Templates, ValueHoldersTakeAnyArithmeticType) {
+    EXPECT_EQ(TKlasa1<long>(-7).ToString(), "-7");
+    EXPECT_EQ(TKlasa1<unsigned long long>(ULLONG_MAX).ToString(), "18446744073709551615");
+    EXPECT_EQ(TKlasa1<char>('x').ToString(), "x");
+    EXPECT_EQ((TKlasa2<long long, double>(LLONG_MIN, 0.25).ToString()), "(-9223372036854775808, 0.25)");
+    EXPECT_EQ((TKlasa2<short, unsigned>(2, 3) + TKlasa2<short, unsigned>(4, 5)).ToString(), "(6, 8)");
+}
+
+// A member is instantiated only when used: without ToString, which has no text for a complex
+// number, the rest of TKlasa1<std::complex<double>> compiles and works.
+TEST_F(Templates, MembersAreInstantiatedOnlyWhenUsed) {
+    TKlasa1<std::complex<double>> k(std::complex<double>(1.0, 2.0));
+    k.SetA(k.GetA() * 2.0);
+    EXPECT_EQ(k.GetA(), std::complex<double>(2.0, 4.0));
+    static_assert(!std::is_constructible_v<AnsiString, std::complex<double>>);
+}
+
 TEST(MinTemplate, ReturnsAReferenceToTheChosenArgument) {
     int five = 5, one = 1, three = 3, other_three = 3;
     EXPECT_EQ(&Min(five, one), &one);
@@ -124,6 +143,42 @@ TEST(AnsiStringText, BuildsFromNumbersAndJoins) {
     spaced += ' ';
     spaced += 'b';
     EXPECT_EQ(spaced, "a b");  // characters, not their codes
+}
+
+// The text of every arithmetic type. A char is a character and a wider character type the
+// character in UTF-8; signed and unsigned char are small numbers, as int8_t and uint8_t are;
+// bool is the number C++ makes of it; other integers their digits, exactly at any width; a
+// floating value FloatToStr's text of it as a double.
+TEST(AnsiStringText, BuildsFromEveryArithmeticType) {
+    SetDecimalSeparator('.');
+    struct { AnsiString made; const char* text; } cases[] = {
+        {AnsiString('A'), "A"},
+        {AnsiString(static_cast<signed char>(-65)), "-65"},
+        {AnsiString(static_cast<unsigned char>(200)), "200"},
+        {AnsiString(u8'z'), "z"},
+        {AnsiString(U'\u0142'), "\xc5\x82"},    // l with stroke, in UTF-8
+        {AnsiString(u'\u00e9'), "\xc3\xa9"},
+        {AnsiString(L'\u017c'), "\xc5\xbc"},
+        {AnsiString(U'\U0001F600'), "\xf0\x9f\x98\x80"},
+        {AnsiString(true), "1"},
+        {AnsiString(false), "0"},
+        {AnsiString(static_cast<short>(-32768)), "-32768"},
+        {AnsiString(4294967295u), "4294967295"},
+        {AnsiString(-1L), "-1"},
+        {AnsiString(LLONG_MIN), "-9223372036854775808"},
+        {AnsiString(ULLONG_MAX), "18446744073709551615"},
+        {AnsiString(0.1f), "0.100000001490116"},
+        {AnsiString(1e-5), "1E-5"},
+        {AnsiString(0.5L), "0.5"},
+        {AnsiString(1.0L / 3), "0.333333333333333"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.made.str(), c.text);
+    EXPECT_THROW(AnsiString(static_cast<char32_t>(0xD800)), Exception);  // half a pair: no character
+    EXPECT_THROW(AnsiString(static_cast<char32_t>(0x110000)), Exception);
+    // A pointer is not a number: only a C string makes text.
+    static_assert(!std::is_constructible_v<AnsiString, int*>);
+    static_assert(!std::is_constructible_v<AnsiString, const TObject*>);
+    static_assert(std::is_constructible_v<AnsiString, const char*>);
 }
 
 }  // namespace

@@ -433,53 +433,6 @@ TEST(TabChain, StartsAtTabOrderZeroAndFollowsTabOrderNotCreationOrder) {
     EXPECT_EQ(visited, (std::vector<std::string>{"Third", "Second", "First", "Third"}));
 }
 
-// ---- Regional settings ----
-
-// Sets LC_ALL for the test's length.
-class LocaleEnvironment {
-public:
-    explicit LocaleEnvironment(const char* value) {
-        if (const char* old = std::getenv("LC_ALL")) saved_ = old, hadOne_ = true;
-        setenv("LC_ALL", value, 1);
-    }
-    ~LocaleEnvironment() {
-        if (hadOne_) setenv("LC_ALL", saved_.c_str(), 1);
-        else unsetenv("LC_ALL");
-        ReloadDecimalSeparator();
-    }
-
-private:
-    std::string saved_;
-    bool hadOne_ = false;
-};
-
-void AnnounceLocaleChange() {
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
-}
-
-TEST_F(Window120, ANewRegionalSettingReachesTheNumbersShown) {
-    struct {
-        const char* locale;
-        char separator;
-        Texts button6;
-    } cases[] = {
-        {"pl_PL.UTF-8", ',', {"1", "0,1", "1", "0,1"}},
-        {"C", '.', {"1", "0.1", "1", "0.1"}},
-    };
-    locale_t polish = newlocale(LC_NUMERIC_MASK, "pl_PL.UTF-8", static_cast<locale_t>(0));
-    ASSERT_NE(polish, static_cast<locale_t>(0)) << "pl_PL.UTF-8 is missing: run tools/ensure-packages";
-    freelocale(polish);
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.locale);
-        LocaleEnvironment setting(c.locale);
-        SetDecimalSeparator(c.separator == ',' ? '.' : ',');  // the other one, before the news
-        AnnounceLocaleChange();
-        EXPECT_EQ(DecimalSeparator(), c.separator);
-        EXPECT_EQ(TextsOf(Press("Button6")), c.button6);
-    }
-}
-
 // ---- Start-up in the user's regional settings (run with LC_ALL=pl_PL.UTF-8) ----
 
 TEST(QtStartUp, LeavesTheCLibrarysNumbersAlone) {

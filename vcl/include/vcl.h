@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "vcl/AnsiString.h"
+#include "vcl/Application.h"
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Dialogs.h"
+#include "vcl/FormClass.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"

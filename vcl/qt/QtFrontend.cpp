@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "IconSet.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -312,12 +313,10 @@ public:
         : commandLine_(std::move(commandLine)), application_(std::move(application)) {
         QApplication::setQuitOnLastWindowClosed(false);
         if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(IconSet(icon));
-        application_->installEventFilter(this);
     }
 
     ~QtFrontend() override {
         windows_.clear();
-        application_->removeEventFilter(this);
     }
 
     int ScreenPixelsPerInch() override {
@@ -375,13 +374,6 @@ private:
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
-    }
-
-    // Qt announced a change of locale: read the regional settings again.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == application_.get() && event->type() == QEvent::LocaleChange)
-            ReloadDecimalSeparator();
-        return false;
     }
 
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it

@@ -1,18 +1,25 @@
 #include "vcl/AnsiString.h"
 
+#include "Utf8.h"
 #include "vcl/NumberText.h"
 #include "vcl/SysUtils.h"
 
-AnsiString IntToStr(int value) {
-    char text[12];
-    return AnsiString(std::string_view(text, vcl::FormatInt(value, text)));
+std::string AnsiString::IntegerText(long long value) {
+    char text[vcl::kMaxIntegerText];
+    return std::string(text, vcl::FormatInt(value, text));
 }
 
-AnsiString FloatToStr(double value) {
-    char text[vcl::kMaxFloatText];
-    return AnsiString(std::string_view(text, vcl::FormatFloat(value, DecimalSeparator(), text)));
+std::string AnsiString::UnsignedText(unsigned long long value) {
+    char text[vcl::kMaxIntegerText];
+    return std::string(text, vcl::FormatUnsigned(value, text));
 }
 
-AnsiString::AnsiString(int value) : AnsiString(IntToStr(value)) {}
+std::string AnsiString::FloatText(double value) { return FloatToStr(value).str(); }
 
-AnsiString::AnsiString(double value) : AnsiString(FloatToStr(value)) {}
+std::string AnsiString::CharacterText(char32_t code) {
+    std::string text;
+    if (!vcl::AppendUtf8(text, code))
+        throw Exception("Character code " + IntegerText(static_cast<long long>(code)) +
+                        " is not a character");
+    return text;
+}

@@ -23,7 +23,14 @@ TComponent* TComponent::FindComponent(const AnsiString& name) const {
     return found == components_.end() ? nullptr : *found;
 }
 
+void TComponent::Insert(TComponent* component) {
+    components_.push_back(component);
+    Notification(component, TOperation::opInsert);
+}
+
 void TComponent::Remove(TComponent* component) noexcept {
     auto found = std::find(components_.begin(), components_.end(), component);
-    if (found != components_.end()) components_.erase(found);
+    if (found == components_.end()) return;
+    components_.erase(found);
+    Notification(component, TOperation::opRemove);
 }

@@ -1,6 +1,6 @@
 #include "vcl/Dialogs.h"
 
-#include "vcl/Forms.h"
+#include "vcl/Application.h"
 #include "vcl/Frontend.h"
 
 void ShowMessage(const AnsiString& text) {

@@ -1,11 +1,13 @@
 #include "vcl/FormReader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "vcl/StdCtrls.h"
+#include "Utf8.h"
+#include "vcl/ControlClass.h"
 
 namespace {
 
@@ -100,18 +102,22 @@ private:
     // A string is a run of quoted pieces ('it''s') and character codes (#39), side by side.
     Token String(Token& token) {
         token.kind = Tok::String;
+        char32_t high = 0;  // the first half of a surrogate pair, waiting for the second
         while (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '#')) {
             if (text_[pos_] == '#') {
-                ++pos_;
-                std::size_t start = pos_;
-                while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
-                int code = -1;
-                auto [end, error] = std::from_chars(text_.data() + start, text_.data() + pos_, code);
-                if (start == pos_ || error != std::errc() || code < 0 || code > 255)
-                    Fail(line_, "bad character code in a string");
-                token.text += static_cast<char>(code);
+                char32_t code = CharacterCode();
+                if (high != 0) {
+                    if (code < 0xDC00 || code > 0xDFFF) NotACharacter(high);
+                    code = 0x10000 + ((high - 0xD800) << 10) + (code - 0xDC00);
+                    high = 0;
+                } else if (code >= 0xD800 && code <= 0xDBFF) {
+                    high = code;
+                    continue;
+                }
+                if (!vcl::AppendUtf8(token.text, code)) NotACharacter(code);
                 continue;
             }
+            if (high != 0) NotACharacter(high);
             ++pos_;
             for (;;) {
                 if (pos_ >= text_.size() || text_[pos_] == '\n') Fail(token.line, "unterminated string");
@@ -126,7 +132,23 @@ private:
                 }
             }
         }
+        if (high != 0) NotACharacter(high);
+        if (!vcl::IsUtf8(token.text)) Fail(token.line, "a string that is not UTF-8");
         return token;
+    }
+
+    // The number after a '#'.
+    char32_t CharacterCode() {
+        std::size_t start = ++pos_;
+        while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
+        std::uint32_t code = 0;
+        auto [end, error] = std::from_chars(text_.data() + start, text_.data() + pos_, code);
+        if (start == pos_ || error != std::errc()) Fail(line_, "bad character code in a string");
+        return code;
+    }
+
+    [[noreturn]] void NotACharacter(char32_t code) {
+        Fail(line_, "character code #" + std::to_string(code) + " is not a character");
     }
 
     std::string_view text_;
@@ -136,148 +158,38 @@ private:
 
 // ---- Values ----
 
-struct Value {
-    Tok kind = Tok::End;  // Ident, Integer, String, or LBracket for a set
-    std::string text;
-    long long number = 0;
-    std::vector<std::string> set;
+struct Value : TPropertyValue {
     int line = 0;
 };
-
-const char* KindName(Tok kind) {
-    switch (kind) {
-        case Tok::Integer: return "a number";
-        case Tok::String: return "a string";
-        case Tok::Ident: return "a name";
-        case Tok::LBracket: return "a set";
-        default: return "a value";
-    }
-}
-
-void Expect(const Value& value, Tok kind, const std::string& property) {
-    if (value.kind != kind)
-        Fail(value.line, property + " takes " + KindName(kind) + ", not " + KindName(value.kind));
-}
-
-int IntIn(const Value& value, const std::string& property, long long low, long long high) {
-    Expect(value, Tok::Integer, property);
-    if (value.number < low || value.number > high)
-        Fail(value.line, property + " = " + std::to_string(value.number) + " is out of range");
-    return static_cast<int>(value.number);
-}
-
-bool Bool(const Value& value, const std::string& property) {
-    Expect(value, Tok::Ident, property);
-    if (value.text == "True") return true;
-    if (value.text == "False") return false;
-    Fail(value.line, property + " takes True or False, not " + value.text);
-}
-
-TColor Color(const Value& value, const std::string& property) {
-    Expect(value, Tok::Ident, property);
-    static const std::pair<const char*, TColor> colors[] = {
-        {"clBtnFace", TColor::clBtnFace}, {"clWindowText", TColor::clWindowText},
-        {"clWindow", TColor::clWindow},   {"clBlack", TColor::clBlack},
-        {"clWhite", TColor::clWhite}};
-    for (auto [name, color] : colors)
-        if (value.text == name) return color;
-    Fail(value.line, "unknown colour " + value.text);
-}
-
-// ---- Properties ----
-
-constexpr int kCoordinate = 1 << 20;  // far beyond any screen, small enough to scale safely
-
-struct Context {
-    TForm& form;
-    const TFormClass& formClass;
-};
-
-// Sets one property; false when the component has no property of that name.
-bool SetControlProperty(TControl& control, const std::string& name, const Value& value) {
-    if (name == "Left") control.Left = IntIn(value, name, -kCoordinate, kCoordinate);
-    else if (name == "Top") control.Top = IntIn(value, name, -kCoordinate, kCoordinate);
-    else if (name == "Width") control.Width = IntIn(value, name, 0, kCoordinate);
-    else if (name == "Height") control.Height = IntIn(value, name, 0, kCoordinate);
-    else if (name == "Caption") { Expect(value, Tok::String, name); control.Caption = value.text; }
-    else return false;
-    return true;
-}
-
-bool SetFormProperty(TForm& form, const std::string& name, const Value& value) {
-    if (SetControlProperty(form, name, value)) return true;
-    if (name == "Color") form.Color = Color(value, name);
-    else if (name == "PixelsPerInch") form.PixelsPerInch = IntIn(value, name, 1, 10000);
-    else if (name == "TextHeight") form.TextHeight = IntIn(value, name, 1, 10000);
-    else if (name == "Font.Name") { Expect(value, Tok::String, name); form.Font.Name = value.text; }
-    else if (name == "Font.Height") form.Font.Height = IntIn(value, name, -10000, 10000);
-    else if (name == "Font.Color") form.Font.Color = Color(value, name);
-    else if (name == "Font.Charset") {
-        Expect(value, Tok::Ident, name);
-        if (value.text == "DEFAULT_CHARSET") form.Font.Charset = TFontCharset::DEFAULT_CHARSET;
-        else if (value.text == "ANSI_CHARSET") form.Font.Charset = TFontCharset::ANSI_CHARSET;
-        else Fail(value.line, "unknown character set " + value.text);
-    } else if (name == "Font.Style") {
-        Expect(value, Tok::LBracket, name);
-        TFontStyles style;
-        for (const std::string& s : value.set) {
-            if (s == "fsBold") style.Bold = true;
-            else if (s == "fsItalic") style.Italic = true;
-            else if (s == "fsUnderline") style.Underline = true;
-            else if (s == "fsStrikeOut") style.StrikeOut = true;
-            else Fail(value.line, "unknown font style " + s);
-        }
-        form.Font.Style = style;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool SetChildProperty(Context& context, TControl& control, const std::string& name,
-                      const Value& value) {
-    if (SetControlProperty(control, name, value)) return true;
-    if (auto* button = dynamic_cast<TButton*>(&control)) {
-        if (name == "TabOrder") {
-            button->TabOrder = IntIn(value, name, 0, 32767);
-            return true;
-        }
-        if (name == "OnClick") {
-            Expect(value, Tok::Ident, name);
-            const TFormClass::Handler* method = context.formClass.FindHandler(value.text);
-            if (method == nullptr)
-                Fail(value.line, context.formClass.Name().str() + " publishes no handler " + value.text);
-            button->OnClick = [&form = context.form, call = *method](TObject* sender) { call(form, sender); };
-            return true;
-        }
-    }
-    if (auto* label = dynamic_cast<TLabel*>(&control)) {
-        if (name == "AutoSize") {
-            label->AutoSize = Bool(value, name);
-            return true;
-        }
-    }
-    return false;
-}
 
 // ---- The reader ----
 
 class Reader {
 public:
     Reader(TForm& form, const TFormClass& formClass, std::string_view text)
-        : context_{form, formClass}, lexer_(text) {
+        : form_(form),
+          formClass_(formClass),
+          context_{formClass.Name(),
+                   [&form, &formClass](const std::string& name) { return formClass.Handler(form, name); }},
+          lexer_(text) {
         Advance();
     }
 
     void ReadRoot() {
         SkipNewLines();
         auto [name, className, line] = ReadHeader();
-        if (className != context_.formClass.Name().str())
-            Fail(line, "the form is a " + context_.formClass.Name().str() + ", not a " + className);
-        context_.form.SetName(name);
-        ReadBody(&context_.form, nullptr);
+        const TFormClass& formClass = formClass_;
+        if (className != formClass.Name().str())
+            Fail(line, "the form is a " + formClass.Name().str() + ", not a " + className);
+        TForm& form = form_;
+        form.SetName(name);
+        int end = ReadBody(form, true);
         SkipNewLines();
         if (token_.kind != Tok::End) Fail(token_.line, "text after the form's end");
+        for (const AnsiString& field : formClass.FieldNames())
+            if (form.FindComponent(field) == nullptr)
+                Fail(end, formClass.Name().str() + " publishes the field " + field.str() +
+                              ", but the form has no component of that name");
     }
 
 private:
@@ -314,33 +226,36 @@ private:
         return {std::move(name), std::move(className), line};
     }
 
-    // Reads properties and child objects up to the matching "end". The form is the only
-    // component that holds others.
-    void ReadBody(TForm* form, TControl* child) {
+    // Reads the properties of target, and on the form its child objects, up to the matching
+    // "end"; returns the line of that "end". The form is the only component that holds others.
+    int ReadBody(TControl& target, bool holdsComponents) {
         for (;;) {
             if (token_.kind == Tok::End) Fail(token_.line, "missing 'end'");
             if (token_.kind != Tok::Ident) Fail(token_.line, "expected a property or 'object'");
             if (token_.text == "end") {
+                int line = token_.line;
                 Advance();
                 EndOfLine();
-                return;
+                return line;
             }
             if (token_.text == "object") {
-                if (form == nullptr)
-                    Fail(token_.line, "a " + child->ClassName().str() + " cannot hold components");
+                if (!holdsComponents)
+                    Fail(token_.line, "a " + target.ClassName().str() + " cannot hold components");
                 ReadChild();
                 continue;
             }
             int line = token_.line;
-            std::string property = Identifier("a property");
-            if (token_.kind != Tok::Equals) Fail(token_.line, "expected '=' after " + property);
+            std::string name = Identifier("a property");
+            if (token_.kind != Tok::Equals) Fail(token_.line, "expected '=' after " + name);
             Advance();
             Value value = ReadValue();
-            bool known = form != nullptr ? SetFormProperty(*form, property, value)
-                                         : SetChildProperty(context_, *child, property, value);
-            if (!known) {
-                TControl& target = form != nullptr ? *form : *child;
-                Fail(line, "unknown property " + property + " of " + target.ClassName().str());
+            const TControlClass::Property* property = target.Class().FindProperty(name);
+            if (property == nullptr)
+                Fail(line, "unknown property " + name + " of " + target.ClassName().str());
+            try {
+                property->set(target, value, context_);
+            } catch (const EPropertyError& e) {
+                Fail(value.line, e.Message.str());
             }
             EndOfLine();
         }
@@ -348,36 +263,39 @@ private:
 
     void ReadChild() {
         auto [name, className, line] = ReadHeader();
-        TForm& form = context_.form;
+        TForm& form = form_;
+        const TFormClass& formClass = formClass_;
         if (form.FindComponent(name) != nullptr) Fail(line, "a second component named " + name);
-        TControl* control = nullptr;
-        if (className == "TButton") control = new TButton(&form);
-        else if (className == "TLabel") control = new TLabel(&form);
-        else Fail(line, "unknown class " + className);
+        const TRegisteredControl* registered = FindControlClass(className);
+        if (registered == nullptr) Fail(line, "unknown class " + className);
+        TControl* control = registered->create(&form);
         control->SetName(name);
         control->Parent = &form;
-        const TFormClass::FieldBinder* field = context_.formClass.FindField(name);
-        if (field == nullptr) Fail(line, context_.formClass.Name().str() + " publishes no field " + name);
-        if (!(*field)(form, *control))
-            Fail(line, "the field " + name + " does not hold a " + className);
-        ReadBody(nullptr, control);
+        switch (formClass.BindField(form, name, *control)) {
+            case TFormClass::Binding::Bound: break;
+            case TFormClass::Binding::NoField: Fail(line, formClass.Name().str() + " publishes no field " + name);
+            case TFormClass::Binding::WrongClass: Fail(line, "the field " + name + " does not hold a " + className);
+        }
+        ReadBody(*control, false);
     }
 
     Value ReadValue() {
         Value value;
         value.line = token_.line;
-        value.kind = token_.kind;
         switch (token_.kind) {
             case Tok::Integer:
+                value.kind = Value::Kind::Integer;
                 value.number = token_.number;
                 Advance();
                 return value;
             case Tok::Ident:
+                value.kind = Value::Kind::Name;
                 value.text = std::move(token_.text);
                 Advance();
                 return value;
             case Tok::String:
                 // Long strings continue on the next line after a "+".
+                value.kind = Value::Kind::String;
                 value.text = std::move(token_.text);
                 Advance();
                 while (token_.kind == Tok::Plus) {
@@ -389,6 +307,7 @@ private:
                 }
                 return value;
             case Tok::LBracket:
+                value.kind = Value::Kind::Set;
                 Advance();
                 while (token_.kind != Tok::RBracket) {
                     value.set.push_back(Identifier("a set member or ']'"));
@@ -402,7 +321,9 @@ private:
         }
     }
 
-    Context context_;
+    TForm& form_;
+    const TFormClass& formClass_;
+    TReadContext context_;
     Lexer lexer_;
     Token token_;
 };
@@ -410,5 +331,6 @@ private:
 }  // namespace
 
 void ReadForm(TForm& form, const TFormClass& formClass, std::string_view text) {
+    formClass.CheckForm(form);
     Reader(form, formClass, text).ReadRoot();
 }

@@ -198,14 +198,22 @@ std::size_t FormatFloat(double value, char separator, char* out) noexcept {
 }
 
 std::size_t FormatInt(int value, char* out) noexcept {
+    return FormatInt(static_cast<long long>(value), out);
+}
+
+std::size_t FormatInt(long long value, char* out) noexcept {
     char* p = out;
-    // Through unsigned, so that INT_MIN's magnitude does not overflow.
-    auto magnitude = static_cast<std::uint64_t>(static_cast<unsigned>(value));
+    // Through unsigned, so that the smallest value's magnitude does not overflow.
+    auto magnitude = static_cast<std::uint64_t>(value);
     if (value < 0) {
         *p++ = '-';
-        magnitude = 0u - static_cast<unsigned>(value);
+        magnitude = 0u - magnitude;
     }
     return Length(out, WriteUnsigned(p, magnitude));
+}
+
+std::size_t FormatUnsigned(unsigned long long value, char* out) noexcept {
+    return Length(out, WriteUnsigned(out, value));
 }
 
 }  // namespace vcl

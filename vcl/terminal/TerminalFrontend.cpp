@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 namespace {

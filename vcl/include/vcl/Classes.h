@@ -17,6 +17,8 @@ public:
     virtual AnsiString ClassName() const { return "TObject"; }
 };
 
+enum class TOperation { opInsert, opRemove };
+
 // A component belongs to its owner, which destroys it along with itself.
 class TComponent : public TObject {
 public:
@@ -33,8 +35,12 @@ public:
     TComponent* Components(int index) const { return components_.at(index); }
     TComponent* FindComponent(const AnsiString& name) const;
 
+protected:
+    // Told when a component joins this owner or leaves it (by being destroyed).
+    virtual void Notification(TComponent* /*component*/, TOperation /*operation*/) noexcept {}
+
 private:
-    void Insert(TComponent* component) { components_.push_back(component); }
+    void Insert(TComponent* component);
     void Remove(TComponent* component) noexcept;
 
     TComponent* owner_ = nullptr;

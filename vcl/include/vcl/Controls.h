@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "vcl/Classes.h"
+#include "vcl/ControlClass.h"
 
 // System colours are named, not numbered: a front end maps them to its palette.
 enum class TColor : std::uint8_t { clBtnFace, clWindowText, clWindow, clBlack, clWhite };
@@ -28,14 +29,26 @@ struct TFont {
     friend bool operator==(const TFont&, const TFont&) = default;
 };
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 class TForm;
+
+// The names the form description gives them.
+extern const TNamedValue<TColor> kColorNames[5];
+extern const TNamedValue<TFontCharset> kCharsetNames[2];
+extern const TNamedValue<bool TFontStyles::*> kFontStyleNames[4];
 
 class TControl : public TComponent {
 public:
     using TComponent::TComponent;
-    AnsiString ClassName() const override { return "TControl"; }
+    // The class's name is its published class's; a form class gives its own.
+    AnsiString ClassName() const override { return Class().Name(); }
+
+    // Left, Top, Width, Height and Caption.
+    static const TControlClass& StaticClass();
+    // The class whose published properties this control has.
+    virtual const TControlClass& Class() const { return StaticClass(); }
+    // Fits the size to the text as the screen shows it, for a control that sizes itself;
+    // textWidth gives the width of a text in the form's font, -1 when it is not known.
+    virtual void AdjustSize(const std::function<int(const AnsiString&)>& /*textWidth*/) {}
 
     int Left = 0;
     int Top = 0;

@@ -2,7 +2,10 @@
 // The seam between the library's core and what realizes it on screen. The core owns every
 // observable behaviour; a front end only shows forms and boxes and runs the message loop.
 
-#include "vcl/Forms.h"
+#include "vcl/AnsiString.h"
+
+class TForm;
+struct TFont;
 
 class Frontend {
 public:

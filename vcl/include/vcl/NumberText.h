@@ -17,4 +17,10 @@ std::size_t FormatFloat(double value, char separator, char* out) noexcept;
 // Writes the decimal text of value into out (at least 12 characters). Returns the length.
 std::size_t FormatInt(int value, char* out) noexcept;
 
+// Longest text of a 64-bit integer ("-9223372036854775808", "18446744073709551615").
+inline constexpr std::size_t kMaxIntegerText = 20;
+// The same for the widest integers, into out of at least kMaxIntegerText characters.
+std::size_t FormatInt(long long value, char* out) noexcept;
+std::size_t FormatUnsigned(unsigned long long value, char* out) noexcept;
+
 }  // namespace vcl

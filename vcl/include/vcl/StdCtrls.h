@@ -1,15 +1,18 @@
 #pragma once
+// The standard controls: TButton and TLabel.
 
 #include "vcl/Controls.h"
 
 class TButton : public TControl {
 public:
     using TControl::TControl;
-    AnsiString ClassName() const override { return "TButton"; }
+    // TabOrder and OnClick, besides TControl's.
+    static const TControlClass& StaticClass();
+    const TControlClass& Class() const override { return StaticClass(); }
 
     // Runs OnClick inside the event barrier: EAbort is dropped, any other exception is shown
-    // with Application->ShowException, and the program goes on.
-    void Click();
+    // with Application->ShowException, and the program goes on. Nothing escapes.
+    void Click() noexcept;
 
     int TabOrder = -1;
     TNotifyEvent OnClick;
@@ -18,7 +21,11 @@ public:
 class TLabel : public TControl {
 public:
     using TControl::TControl;
-    AnsiString ClassName() const override { return "TLabel"; }
+    // AutoSize, besides TControl's.
+    static const TControlClass& StaticClass();
+    const TControlClass& Class() const override { return StaticClass(); }
+    // With AutoSize, the width becomes the caption's.
+    void AdjustSize(const std::function<int(const AnsiString&)>& textWidth) override;
 
-    bool AutoSize = true;  // the front end fits the width to the caption
+    bool AutoSize = true;  // the width follows the caption as the screen shows it
 };

@@ -11,10 +11,14 @@ AnsiString FloatToStr(double value);
 // The decimal separator of the user's regional settings (LC_ALL, then LC_NUMERIC, then LANG),
 // read once at start-up; "." when they cannot be read. The process's C locale is left alone.
 char DecimalSeparator() noexcept;
-// Reads the regional settings again, for when the desktop announces a change.
-void ReloadDecimalSeparator() noexcept;
 // Sets the separator directly (tests, and front ends that know better).
 void SetDecimalSeparator(char separator) noexcept;
+
+namespace vcl {
+// The separator the regional settings in the environment give now: what DecimalSeparator
+// starts from.
+char ReadDecimalSeparator() noexcept;
+}  // namespace vcl
 
 class Exception : public std::exception {
 public:
@@ -30,8 +34,3 @@ public:
     using Exception::Exception;
     EAbort() : Exception("Operation aborted") {}
 };
-
-// The program's command line, kept by the process entry: ParamStr(0) is the program itself.
-void SetProgramArguments(int argc, char** argv) noexcept;
-int ParamCount() noexcept;
-AnsiString ParamStr(int index);

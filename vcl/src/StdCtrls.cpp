@@ -1,0 +1,40 @@
+#include "vcl/StdCtrls.h"
+
+#include "vcl/Application.h"
+
+// ---- TButton ----
+
+const TControlClass& TButton::StaticClass() {
+    static const TControlClass c = TPublish<TButton>("TButton", TControl::StaticClass())
+        .Integer("TabOrder", &TButton::TabOrder, 0, 32767)
+        .Event("OnClick", &TButton::OnClick);
+    return c;
+}
+
+void TButton::Click() noexcept {
+    if (!OnClick) return;
+    try {
+        OnClick(this);
+    } catch (...) {
+        if (Application != nullptr) Application->HandleCurrentException();
+    }
+}
+
+// ---- TLabel ----
+
+const TControlClass& TLabel::StaticClass() {
+    static const TControlClass c = TPublish<TLabel>("TLabel", TControl::StaticClass())
+        .Boolean("AutoSize", &TLabel::AutoSize);
+    return c;
+}
+
+void TLabel::AdjustSize(const std::function<int(const AnsiString&)>& textWidth) {
+    if (!AutoSize) return;
+    int width = textWidth(Caption);
+    if (width >= 0) Width = width;
+}
+
+namespace {
+const TRegisterControl<TButton> registerButton;
+const TRegisterControl<TLabel> registerLabel;
+}  // namespace
