@@ -105,7 +105,8 @@ void Drain(std::vector<std::pair<int, std::string*>> sources, Clock::time_point 
 
 // ---- Failing output and input ----
 
-enum class Input { Text, Waiting, Folder, Closed };  // Waiting: open, nothing ever comes
+// Waiting: open, nothing ever comes. Late: left non-blocking, the text comes after a while.
+enum class Input { Text, Waiting, Late, Folder, Closed };
 enum class Output { Pipe, Full, Closed, ReaderGone };
 
 struct Fault {
@@ -122,6 +123,7 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
     const Fault faults[] = {
         {"the normal run", Input::Text, "1\n\n\n\n\n\nq\n", Output::Pipe, false, {true, 0}, ""},
         {"input ending inside a box", Input::Text, "1\n\n", Output::Pipe, false, {true, 0}, ""},
+        {"input left non-blocking", Input::Late, "1\n\n\n\n\n\nq\n", Output::Pipe, false, {true, 0}, ""},
         // Nothing is ever typed: the program must not wait for it.
         {"output to /dev/full", Input::Waiting, "", Output::Full, false, {true, 1},
          "Szablony: cannot write output: No space left on device\n"},
@@ -148,11 +150,16 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         ASSERT_GE(folder, 0);
         ASSERT_GE(full, 0);
 
+        // The flag goes with the open pipe into the child: its reads find nothing yet.
+        if (fault.input == Input::Late) {
+            ASSERT_EQ(fcntl(in[0], F_SETFL, O_NONBLOCK), 0);
+        }
         pid_t child = Start(Environment({}), [&] {
             signal(SIGPIPE, fault.ignoreSigpipe ? SIG_IGN : SIG_DFL);
             switch (fault.input) {
                 case Input::Text:
-                case Input::Waiting: dup2(in[0], 0); break;
+                case Input::Waiting:
+                case Input::Late: dup2(in[0], 0); break;
                 case Input::Folder: dup2(folder, 0); break;
                 case Input::Closed: close(0); break;
             }
@@ -167,13 +174,15 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
             if (fault.output != Output::ReaderGone) close(out[0]);
         });
         ASSERT_GT(child, 0);
-        for (int fd : {in[0], out[1], err[1], folder, full}) close(fd);
-        if (fault.input == Input::Text) {
+        for (int fd : {out[1], err[1], folder, full}) close(fd);
+        if (fault.input == Input::Late) usleep(200000);
+        if (fault.input == Input::Text || fault.input == Input::Late) {
             ASSERT_EQ(write(in[1], fault.typed, std::strlen(fault.typed)),
                       static_cast<ssize_t>(std::strlen(fault.typed)));
         }
         if (fault.input != Input::Waiting) close(in[1]);
 
+        close(in[0]);
         const Clock::time_point deadline = Clock::now() + kPatience;
         std::string output, errors;
         std::vector<std::pair<int, std::string*>> sources{{err[0], &errors}};
