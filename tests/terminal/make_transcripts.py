@@ -29,7 +29,7 @@ write("all_buttons.out", window + "".join(prompt + demo(b) for b in buttons) + p
 write("end_in_box.in", "1\n\n")
 write("end_in_box.out", window + prompt + box(boxes["STL vector"][0]) + box(boxes["STL vector"][1]))
 
-# Unknown input changes nothing; a caption presses its button; the end of input at the list.
+# Unknown input changes nothing; a caption presses its button; Q closes the window.
 write("caption_and_unknown.in", "x\n9\n0\nSTL\n \t szablon klasy \n" + "\n" * 8 + "Q\n")
 write("caption_and_unknown.out", window + prompt + (hint + prompt) * 4 + demo("szablon klasy")
-      + prompt + hint + prompt)
+      + prompt)

@@ -1,14 +1,18 @@
 // The terminal front end on string streams: the window list, what a typed line presses, the
-// boxes in plain and styled output, the end of input, and over-long lines.
+// boxes in the plain and the terminal layout, the end of input, over-long lines, and failing
+// streams.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "FramedBoxes.h"
 #include "TerminalFrontend.h"
 #include "vcl.h"
 
@@ -67,14 +71,19 @@ protected:
     }
 
     // Shows the window and runs it on input, as TApplication::Run does; returns the output.
-    std::string RunOn(const std::string& input, bool styled = false) {
+    std::string RunOn(const std::string& input, TerminalOptions options = {}) {
         std::istringstream in(input);
         std::ostringstream out;
-        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, styled);
+        RunOn(in, out, std::move(options));
+        return out.str();
+    }
+    // The same on any streams; returns the front end's exit status.
+    int RunOn(std::istream& in, std::ostream& out, TerminalOptions options = {}) {
+        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::move(options));
         ScopedFrontend active(*frontend);
         frontend->ShowForm(form);
         frontend->Run(form);
-        return out.str();
+        return frontend->ExitStatus();
     }
 
     TApplication application;
@@ -99,29 +108,44 @@ TEST_F(TerminalWindow, ListsButtonsByTopThenLeftAndLabelsUnderThem) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"third", "first"}));
 }
 
-TEST_F(TerminalWindow, ALinePressesTheButtonItNamesOrGetsTheHint) {
-    AddColumn();
+TEST_F(TerminalWindow, ALinePressesTheButtonItNamesQuitsOrGetsTheHint) {
+    AddButton("STL vector", 24, 16);
+    AddButton("Inne param.", 24, 48);
+    AddButton("<int,string>", 24, 80);
+    const std::string prompt = "Press a button (1-3, or its caption; q to quit):\n";
+    const char* const quit = "(quit)";
+    const char* const hint = nullptr;
     struct {
         std::string line;
-        const char* presses;  // nullptr: the hint, and nothing pressed
+        const char* gives;  // the button pressed, quit, or the hint (nothing pressed)
     } cases[] = {
-        {"1", "first"},       {"3", "third"},      {" 2 \r", "second"},  {"second", "second"},
-        {"\t third  ", "third"}, {"0", nullptr},   {"4", nullptr},       {"-1", nullptr},
-        {"+1", nullptr},      {"1x", nullptr},     {"1 2", nullptr},     {"First", nullptr},
-        {"sec", nullptr},     {"", nullptr},       {"Q", nullptr},       {"quit", nullptr},
-        {"99999999999999999999999", nullptr},
+        {"1", "STL vector"},          {"3", "<int,string>"},        {" 2 \r", "Inne param."},
+        {"01", "STL vector"},         {"0000000001", "STL vector"}, {"000000000000000000003", "<int,string>"},
+        {"STL vector", "STL vector"}, {"stl vector", "STL vector"}, {"STL   VECTOR", "STL vector"},
+        {"\t stl \t vector  ", "STL vector"},                       {"inne PARAM.", "Inne param."},
+        {"<INT,STRING>", "<int,string>"},
+        {"q", quit},      {"Q", quit},       {" quit ", quit},     {"exit", quit},
+        {"QUIT", quit},   {"Exit\r", quit},
+        {"0", hint},      {"000", hint},     {"4", hint},          {"0004", hint},
+        {"-1", hint},     {"+1", hint},      {"1x", hint},         {"1 2", hint},
+        {"1000000001", hint},                {"99999999999999999999999", hint},
+        {"STLvector", hint},                 {"STL vecto", hint},  {"Inne param", hint},
+        {"", hint},       {"qq", hint},      {"q!", hint},         {"ex it", hint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("line \"" + c.line + "\"");
         pressed.clear();
-        std::string output = RunOn(c.line + "\nq\n");
-        if (c.presses != nullptr) {
-            EXPECT_EQ(pressed, std::vector<std::string>{c.presses});
-            EXPECT_EQ(Count(output, kHint3), 0u);
-        } else {
+        // After a quit, the rest of the input is never read: the 2 presses nothing.
+        std::string output = RunOn(c.line + "\n2\nq\n");
+        if (c.gives == quit) {
             EXPECT_TRUE(pressed.empty());
-            EXPECT_EQ(Count(output, kHint3), 1u);
-            EXPECT_EQ(Count(output, "\nW\n"), 0u);  // the window is not listed again
+            EXPECT_EQ(output, "W\n\n  1  STL vector\n  2  Inne param.\n  3  <int,string>\n\n" + prompt);
+        } else if (c.gives == hint) {
+            EXPECT_EQ(pressed, std::vector<std::string>{"Inne param."});
+            EXPECT_EQ(Count(output, "Type a number from 1 to 3, a button's caption, or q to quit.\n" + prompt), 1u);
+        } else {
+            EXPECT_EQ(pressed, (std::vector<std::string>{c.gives, "Inne param."}));
+            EXPECT_EQ(Count(output, "a button's caption, or q"), 0u);
         }
     }
 }
@@ -151,7 +175,22 @@ TEST_F(TerminalWindow, AnErrorBoxIsMarkedAndTheWindowStaysUsable) {
     EXPECT_EQ(Count(output, "\n[T] Error\n|Boom.|\n(Enter closes the box)\n\nW\n"), 2u) << output;
 }
 
-TEST_F(TerminalWindow, StyledOutputFramesBoxesAndBoldsOnlyCaptions) {
+// The terminal layout, its width fixed.
+TerminalOptions Terminal(bool bold, std::size_t columns = 80) {
+    TerminalOptions options;
+    options.terminalLayout = true;
+    options.bold = bold;
+    options.columns = [columns] { return columns; };
+    return options;
+}
+
+std::string WithoutBold(std::string text) {
+    for (const std::string escape : {"\x1b[1m", "\x1b[0m"})
+        for (std::size_t at; (at = text.find(escape)) != std::string::npos;) text.erase(at, escape.size());
+    return text;
+}
+
+TEST_F(TerminalWindow, TheTerminalLayoutFramesBoxesAndBoldsOnlyCaptions) {
     AddButton("first", 24, 16, [] {
         ShowMessage("ab ");
         ShowMessage("x\nyy");
@@ -163,12 +202,34 @@ TEST_F(TerminalWindow, StyledOutputFramesBoxesAndBoldsOnlyCaptions) {
     const std::string close = "(Enter closes the box) ";
 
     // The end of input at the prompt ends the prompt's line.
-    EXPECT_EQ(RunOn("1\n\n\n\n", true),
+    const std::string styled = RunOn("1\n\n\n\n", Terminal(true));
+    EXPECT_EQ(styled,
               window + prompt +
                   "\n" + bold + "[T]" + normal + "\n+---+\n|ab |\n+---+\n" + close +
                   "\n" + bold + "[T]" + normal + "\n+--+\n|x|\n|yy|\n+--+\n" + close +
                   "\n" + bold + "[T] Error" + normal + "\n+-----+\n|Boom.|\n+-----+\n" + close +
                   "\n" + window + prompt + "\n");
+    // Without bold (NO_COLOR, a dumb terminal) the layout stays the same.
+    EXPECT_EQ(RunOn("1\n\n\n\n", Terminal(false)), WithoutBold(styled));
+}
+
+TEST_F(TerminalWindow, EachBoxFitsTheWidthTheTerminalHasWhenItIsShown) {
+    AddButton("first", 24, 16, [] {
+        ShowMessage("aaaa bbbb");
+        ShowMessage("aaaa bbbb");
+    });
+    std::vector<std::size_t> widths = {7, 80};
+    TerminalOptions options = Terminal(false);
+    options.columns = [&widths] {
+        std::size_t now = widths.front();
+        widths.erase(widths.begin());
+        return now;
+    };
+    EXPECT_NE(RunOn("1\n\n\nq\n", options)
+                  .find("+-----+\n|aaaa \\\n|bbbb|\n+-----+\n(Enter closes the box) \n[T]\n"
+                        "+---------+\n|aaaa bbbb|\n+---------+\n"),
+              std::string::npos);
+    EXPECT_TRUE(widths.empty());  // asked once for each box
 }
 
 TEST_F(TerminalWindow, TheEndOfInputInABoxLetsTheRestOfTheDemonstrationRunThrough) {
@@ -225,23 +286,133 @@ TEST_F(TerminalWindow, ClosingTheWindowFromAHandlerEndsRun) {
     EXPECT_EQ(Count(output, kPrompt3), 1u);
 }
 
-TEST(TerminalStyle, OnlyATerminalWithoutNoColorIsStyled) {
+TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBold) {
     struct {
         bool terminal;
         const char* noColor;
         const char* term;
-        bool styled;
+        bool layout, bold;
     } cases[] = {
-        {false, nullptr, "xterm", false}, {true, nullptr, "xterm", true},
-        {true, nullptr, nullptr, true},   {true, "", "xterm", true},
-        {true, "1", "xterm", false},      {true, "0", "xterm", false},
-        {true, nullptr, "dumb", false},
+        {false, nullptr, "xterm", false, false}, {true, nullptr, "xterm", true, true},
+        {true, nullptr, nullptr, true, true},    {true, "", "xterm", true, true},
+        {true, "1", "xterm", true, false},       {true, "0", "xterm", true, false},
+        {true, nullptr, "dumb", true, false},    {false, "1", "dumb", false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(UseStyledOutput(c.terminal, c.noColor, c.term), c.styled)
-            << c.terminal << " NO_COLOR=" << (c.noColor ? c.noColor : "(unset)")
-            << " TERM=" << (c.term ? c.term : "(unset)");
+        TerminalOptions options = ChooseOptions(c.terminal, c.noColor, c.term);
+        SCOPED_TRACE(testing::Message() << c.terminal << " NO_COLOR=" << (c.noColor ? c.noColor : "(unset)")
+                                        << " TERM=" << (c.term ? c.term : "(unset)"));
+        EXPECT_EQ(options.terminalLayout, c.layout);
+        EXPECT_EQ(options.bold, c.bold);
     }
+}
+
+std::string Unframe(const std::vector<std::string>& lines) {
+    std::string problem;
+    std::string text = framed::Unframe(lines, problem);
+    EXPECT_EQ(problem, "");
+    return text;
+}
+
+TEST(FrameBox, CutsAtTheLastRunOfSpacesThatFitsOrAtTheEdgeAndKeepsEveryCharacter) {
+    struct {
+        std::string text;
+        std::size_t columns;
+        std::vector<std::string> lines;  // between the rules
+    } cases[] = {
+        {"ab ", 80, {"|ab |"}},
+        {"", 80, {"||"}},
+        {"x\nyy", 80, {"|x|", "|yy|"}},
+        {"12345678", 10, {"|12345678|"}},          // exactly as wide as the terminal
+        {"123456789", 10, {"|12345678\\", "|9|"}},  // one column more: cut at the edge
+        {"aaa bbb ccc", 10, {"|aaa bbb \\", "|ccc|"}},
+        {"aaa bbb ccc", 9, {"|aaa \\", "|bbb ccc|"}},
+        {"aa  bb", 6, {"|aa  \\", "|bb|"}},     // the run of spaces stays whole on the first piece
+        {"aa    bb", 6, {"|aa  \\", "|  bb|"}},  // a run too long for the frame is cut
+        {"a bbbbbbb", 6, {"|a \\", "|bbbb\\", "|bbb|"}},
+        {"a  ", 4, {"|a \\", "| |"}},           // trailing spaces stay visible
+        {"ab\n\ncd ef", 5, {"|ab|", "||", "|cd \\", "|ef|"}},
+        {"abc", 1, {"|a\\", "|b\\", "|c|"}},     // narrower than any frame: one column of text
+        {"\xc5\xbc\xc3\xb3\xc5\x82w", 4, {"|\xc5\xbc\xc3\xb3\\", "|\xc5\x82w|"}},  // UTF-8 kept whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\" in " + std::to_string(c.columns) + " columns");
+        std::vector<std::string> box = FrameBox(c.text, c.columns);
+        ASSERT_EQ(box.size(), c.lines.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(box.begin() + 1, box.end() - 1), c.lines);
+        EXPECT_EQ(box.front(), box.back());
+        EXPECT_EQ(Unframe(box), c.text);
+    }
+}
+
+TEST(FrameBox, TheFrameIsAsWideAsTheLongestLineAndAtMostTheTerminal) {
+    const std::string text = "vector: 0  1  1  2  3  5  8  13  21  34  55  89  144  233  377  610  987  1597  "
+                             "2584  4181  6765  10946  17711  28657  46368  75025  121393  196418  "
+                             "317811  514229  832040  1346269  ";
+    for (std::size_t columns : {3u, 4u, 17u, 40u, 80u, 199u, 200u, 500u}) {
+        SCOPED_TRACE(columns);
+        std::vector<std::string> box = FrameBox(text, columns);
+        EXPECT_EQ(box.front(), "+" + std::string(std::min(columns, text.size() + 2) - 2, '-') + "+");
+        for (const std::string& line : box) EXPECT_LE(line.size(), columns);
+        EXPECT_EQ(Unframe(box), text);
+    }
+}
+
+// A stream buffer that takes limit bytes and then fails, or fails every read.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::size_t limit) : limit_(limit) {}
+    std::string written;
+
+protected:
+    int_type overflow(int_type c) override {
+        if (written.size() == limit_) return traits_type::eof();
+        written += traits_type::to_char_type(c);
+        return c;
+    }
+    int_type underflow() override { throw std::runtime_error("the device is gone"); }
+
+private:
+    std::size_t limit_;
+};
+
+TEST_F(TerminalWindow, AFailedWriteEndsTheSessionAtOnceAndSaysSoOnce) {
+    int boxes = 0;
+    AddColumn([&boxes] {
+        for (int i = 0; i < 5; ++i) {
+            ShowMessage("text");
+            ++boxes;
+        }
+    });
+    const std::string window = "W\n\n  1  first\n  2  second\n  3  third\n\n";
+    // The output fails at the window, at the first prompt, and in the middle of the first box.
+    for (std::size_t limit : {std::size_t{3}, window.size() + 5, window.size() + kPrompt3.size() + 8}) {
+        SCOPED_TRACE(limit);
+        FailingBuffer failing(limit);
+        std::ostream out(&failing);
+        std::istringstream in("1\n\n\n\n\n\nq\n");
+        CapturedErrors errors;
+        boxes = 0;
+        pressed.clear();
+        EXPECT_EQ(RunOn(in, out), kExitInputOutputError);
+        EXPECT_EQ(errors.str(), "T: cannot write output\n");
+        // Nothing is read once the output has failed; a demonstration under way runs through.
+        const bool pressedFirst = limit > window.size() + kPrompt3.size();
+        EXPECT_EQ(in.tellg(), pressedFirst ? 2 : 0);
+        EXPECT_EQ(boxes, pressedFirst ? 5 : 0);
+    }
+}
+
+TEST_F(TerminalWindow, AFailedReadEndsTheSessionAndSaysSo) {
+    AddColumn();
+    FailingBuffer failing(0);
+    std::istream in(&failing);
+    std::ostringstream out;
+    CapturedErrors errors;
+    EXPECT_EQ(RunOn(in, out, Terminal(true)), kExitInputOutputError);
+    EXPECT_EQ(errors.str(), "T: cannot read input\n");
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(out.str().substr(out.str().size() - 3), ": \n");  // the prompt's line is ended
 }
 
 }  // namespace

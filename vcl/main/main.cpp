@@ -47,5 +47,6 @@ int main(int argc, char** argv) {
     // The application and its forms go before the front end that shows them.
     TApplication application;
     static char noCommandLine[] = "";
-    return WinMain(nullptr, nullptr, noCommandLine, 1);
+    int status = WinMain(nullptr, nullptr, noCommandLine, 1);
+    return status != 0 ? status : frontend->ExitStatus();
 }

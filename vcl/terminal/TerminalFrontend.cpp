@@ -1,15 +1,18 @@
 #include "TerminalFrontend.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <streambuf>
 
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -23,18 +26,27 @@ constexpr std::size_t kMaxLine = 4096;
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kNormal = "\x1b[0m";
 
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The columns text takes: UTF-8 continuation bytes take none.
 std::size_t Columns(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
+// The offset of the first byte of text's column-th column (0-based); text.size() past its end.
+std::size_t OffsetOfColumn(std::string_view text, std::size_t column) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuationByte(text[i])) continue;
+        if (seen == column) return i;
+        ++seen;
+    }
+    return text.size();
 }
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -47,14 +59,34 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     }
 }
 
-// 1 to count for a plain run of digits naming a button, 0 for anything else.
-std::size_t ButtonNumber(std::string_view text, std::size_t count) {
-    if (text.empty() || text.size() > 9) return 0;
-    std::size_t number = 0;
+// A typed line or a caption as the two are compared: without the blanks around it, each run
+// of blanks inside it as one space, and its ASCII letters in lower case.
+std::string Normalized(std::string_view text) {
+    std::string result;
+    bool blank = false;
     for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        number = number * 10 + static_cast<std::size_t>(c - '0');
+        if (IsBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !result.empty()) result += ' ';
+        blank = false;
+        result += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     }
+    return result;
+}
+
+bool IsQuit(std::string_view command) {
+    return command == "q" || command == "quit" || command == "exit";
+}
+
+// 1 to count for a run of digits naming a button (leading zeros allowed), 0 for anything else.
+std::size_t ButtonNumber(std::string_view text, std::size_t count) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+    if (text.size() > 9) return 0;  // more than any form has buttons
+    std::size_t number = 0;
+    for (char c : text) number = number * 10 + static_cast<std::size_t>(c - '0');
     return number >= 1 && number <= count ? number : 0;
 }
 
@@ -70,18 +102,97 @@ std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     return found;
 }
 
-// The button a typed command names, by its number or its caption; nullptr for none.
+// The button a normalized command names, by its number or its caption; nullptr for none.
 TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view command) {
     if (std::size_t number = ButtonNumber(command, buttons.size())) return buttons[number - 1];
-    auto found = std::find_if(buttons.begin(), buttons.end(),
-                              [&](const TButton* b) { return b->Caption.str() == command; });
+    auto found = std::find_if(buttons.begin(), buttons.end(), [&](const TButton* b) {
+        return Normalized(b->Caption.str()) == command;
+    });
     return found == buttons.end() ? nullptr : *found;
 }
 
-class TerminalFrontend final : public Frontend {
+// A stream buffer on a file descriptor. Interrupted and short writes and reads are carried on,
+// a descriptor left non-blocking is waited for, and the error that stops it is kept: from then
+// on it writes and reads nothing. A descriptor that is closed when it is made counts as failed
+// at once, so whatever the process opens later under that number is never touched.
+class FileBuffer final : public std::streambuf {
 public:
-    TerminalFrontend(std::istream& in, std::ostream& out, bool styled)
-        : in_(in), out_(out), styled_(styled) {}
+    explicit FileBuffer(int fd) : fd_(fd) {
+        if (fcntl(fd, F_GETFL) == -1) error_ = errno;
+        setp(output_, output_ + sizeof output_);
+    }
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+
+    // The errno value that stopped it; 0 while it works.
+    int Error() const { return error_; }
+
+protected:
+    int sync() override {
+        bool written = WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(output_, output_ + sizeof output_);
+        return written ? 0 : -1;
+    }
+
+    int_type overflow(int_type c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int_type underflow() override {
+        while (error_ == 0) {
+            ssize_t got = ::read(fd_, input_, sizeof input_);
+            if (got > 0) {
+                setg(input_, input_, input_ + got);
+                return traits_type::to_int_type(*gptr());
+            }
+            if (got == 0) break;  // the end of the input
+            if (errno != EINTR && !WaitFor(POLLIN)) error_ = errno;
+        }
+        return traits_type::eof();
+    }
+
+private:
+    bool WriteAll(const char* data, std::size_t size) {
+        while (size > 0 && error_ == 0) {
+            ssize_t written = ::write(fd_, data, size);
+            if (written > 0) {
+                data += written;
+                size -= static_cast<std::size_t>(written);
+            } else if (written == 0) {
+                error_ = EIO;  // a write that takes nothing would never end
+            } else if (errno != EINTR && !WaitFor(POLLOUT)) {
+                error_ = errno;
+            }
+        }
+        return error_ == 0;
+    }
+
+    // After a failed call: waits until the descriptor is ready when it only was not ready
+    // yet (it was left non-blocking); false for a real error, with errno kept.
+    bool WaitFor(short events) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        pollfd ready{fd_, events, 0};
+        while (poll(&ready, 1, -1) < 0)
+            if (errno != EINTR) return false;
+        return true;
+    }
+
+    int fd_;
+    int error_ = 0;
+    char output_[4096];
+    char input_[4096];
+};
+
+class TerminalFrontend : public Frontend {
+public:
+    TerminalFrontend(std::istream& in, std::ostream& out, TerminalOptions options,
+                     const FileBuffer* inFile = nullptr, const FileBuffer* outFile = nullptr)
+        : in_(in), out_(out), options_(std::move(options)), inFile_(inFile), outFile_(outFile) {}
 
     void ShowForm(TForm& form) override { PrintWindow(form); }
     void Run(TForm& mainForm) override;
@@ -102,6 +213,8 @@ public:
         ShowBox(true, caption.str(), text.str());
     }
 
+    int ExitStatus() const override { return status_; }
+
 private:
     struct Line {
         std::string text;
@@ -111,22 +224,30 @@ private:
     void PrintWindow(const TForm& form);
     void PrintBold(std::string_view text);
     void ShowBox(bool error, const std::string& caption, const std::string& text);
-    // Ends a prompt: with a newline in plain output, so transcripts are line-based; with a
-    // space on a terminal, where the typed line follows the prompt.
+    // Ends a prompt: with a newline in the plain layout, so transcripts are line-based; with a
+    // space in the terminal layout, where the typed line follows the prompt.
     void EndPrompt();
-    // The next line of input, or nothing once the input has ended.
+    // The next line of input, or nothing once the input has ended or failed.
     std::optional<Line> ReadLine();
+    // Sends what is written so far; on a failure, ends the session.
+    void Flush();
+    // Ends the session after a failed write or read: says so once, on standard error.
+    void Fail(const char* what, const FileBuffer* file);
 
     std::istream& in_;
     std::ostream& out_;
-    bool styled_;
-    bool inputEnded_ = false;
+    TerminalOptions options_;
+    const FileBuffer* inFile_;
+    const FileBuffer* outFile_;
+    // Nobody is left to read or answer: the input has ended, or a write or read failed.
+    bool ended_ = false;
+    int status_ = 0;
     TForm* running_ = nullptr;
     bool closeRequested_ = false;
 };
 
 void TerminalFrontend::PrintBold(std::string_view text) {
-    if (styled_)
+    if (options_.terminalLayout && options_.bold)
         out_ << kBold << text << kNormal << '\n';
     else
         out_ << text << '\n';
@@ -149,14 +270,14 @@ void TerminalFrontend::PrintWindow(const TForm& form) {
 }
 
 void TerminalFrontend::EndPrompt() {
-    out_ << (styled_ ? ' ' : '\n');
-    out_.flush();
+    out_ << (options_.terminalLayout ? ' ' : '\n');
+    Flush();
 }
 
 void TerminalFrontend::Run(TForm& mainForm) {
     running_ = &mainForm;
     closeRequested_ = false;
-    while (!closeRequested_ && !inputEnded_) {
+    while (!closeRequested_ && !ended_) {
         std::vector<TButton*> buttons = ControlsInColumnOrder<TButton>(mainForm);
         std::string count = std::to_string(buttons.size());
         if (buttons.empty())
@@ -170,8 +291,8 @@ void TerminalFrontend::Run(TForm& mainForm) {
         if (!line) break;
         TButton* button = nullptr;
         if (!line->tooLong) {  // an over-long line names nothing
-            std::string_view command = Trim(line->text);
-            if (command == "q") break;
+            std::string command = Normalized(line->text);
+            if (IsQuit(command)) break;
             button = FindButton(buttons, command);
         }
         if (button == nullptr) {
@@ -183,30 +304,25 @@ void TerminalFrontend::Run(TForm& mainForm) {
         }
 
         button->Click();
-        if (closeRequested_ || inputEnded_) break;
+        if (closeRequested_ || ended_) break;
         out_ << '\n';
         PrintWindow(mainForm);
     }
     running_ = nullptr;
-    out_.flush();
+    Flush();
 }
 
 void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std::string& text) {
-    if (inputEnded_) {
+    if (ended_) {
         // Nobody is left to close the box. A message is dropped; an error is not lost.
         if (error) std::cerr << caption << ": " << text << '\n';
         return;
     }
     out_ << '\n';
     PrintBold("[" + caption + "]" + (error ? " Error" : ""));
-    if (styled_) {
-        std::vector<std::string_view> lines = SplitLines(text);
-        std::size_t width = 0;
-        for (std::string_view line : lines) width = std::max(width, Columns(line));
-        std::string rule = "+" + std::string(width, '-') + "+\n";
-        out_ << rule;
-        for (std::string_view line : lines) out_ << '|' << line << "|\n";
-        out_ << rule;
+    if (options_.terminalLayout) {
+        for (const std::string& line : FrameBox(text, options_.columns ? options_.columns() : 80))
+            out_ << line << '\n';
     } else {
         out_ << '|' << text << "|\n";
     }
@@ -216,8 +332,8 @@ void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std
 }
 
 std::optional<TerminalFrontend::Line> TerminalFrontend::ReadLine() {
-    if (inputEnded_) return std::nullopt;
-    out_.flush();
+    Flush();
+    if (ended_) return std::nullopt;
     Line line;
     bool any = false;
     char c;
@@ -231,28 +347,113 @@ std::optional<TerminalFrontend::Line> TerminalFrontend::ReadLine() {
         }
         line.text += c;
     }
-    // The input has ended (or failed): a last line without its newline still counts once.
-    if (any) return line;
-    inputEnded_ = true;
-    if (styled_) out_ << '\n';  // the cursor was left after a prompt
-    out_.flush();
+    const bool failed = in_.bad() || (inFile_ != nullptr && inFile_->Error() != 0);
+    // The input has ended: a last line without its newline still counts once.
+    if (any && !failed) return line;
+    if (options_.terminalLayout) out_ << '\n';  // the cursor was left after a prompt
+    Flush();
+    if (failed) Fail("cannot read input", inFile_);
+    ended_ = true;
     return std::nullopt;
+}
+
+void TerminalFrontend::Flush() {
+    if (status_ != 0) return;
+    out_.flush();
+    if (out_.bad() || (outFile_ != nullptr && outFile_->Error() != 0))
+        Fail("cannot write output", outFile_);
+}
+
+void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
+    ended_ = true;
+    if (status_ != 0) return;
+    int error = file != nullptr ? file->Error() : 0;
+    if (error == EPIPE) {  // the reader has gone on purpose: the end of the output, not a fault
+        status_ = kExitPipeClosed;
+        return;
+    }
+    status_ = kExitInputOutputError;
+    if (Application != nullptr && !Application->Title.IsEmpty())
+        std::cerr << Application->Title.str() << ": ";
+    std::cerr << what;
+    if (error != 0) std::cerr << ": " << std::strerror(error);
+    std::cerr << std::endl;
+}
+
+// The process's own standard input and output, made before the front end that uses them.
+class ProcessStreams {
+protected:
+    FileBuffer input_{STDIN_FILENO};
+    FileBuffer output_{STDOUT_FILENO};
+    std::istream in_{&input_};
+    std::ostream out_{&output_};
+};
+
+class ProcessTerminalFrontend final : private ProcessStreams, public TerminalFrontend {
+public:
+    explicit ProcessTerminalFrontend(TerminalOptions options)
+        : TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, std::move(options),
+                           &input_, &output_) {}
+};
+
+// The width of the terminal on fd as it is now; COLUMNS, then 80, when it cannot be asked.
+std::size_t TerminalColumns(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    if (const char* columns = std::getenv("COLUMNS")) {
+        char* end = nullptr;
+        unsigned long value = std::strtoul(columns, &end, 10);
+        if (end != columns && *end == '\0' && value > 0 && value <= 100000) return value;
+    }
+    return 80;
 }
 
 }  // namespace
 
-std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out, bool styled) {
-    return std::make_unique<TerminalFrontend>(in, out, styled);
+std::vector<std::string> FrameBox(std::string_view text, std::size_t columns) {
+    std::vector<std::string_view> lines = SplitLines(text);
+    std::size_t longest = 0;
+    for (std::string_view line : lines) longest = std::max(longest, Columns(line));
+    const std::size_t inner = std::min(longest, std::max<std::size_t>(columns, 3) - 2);
+
+    const std::string rule = "+" + std::string(inner, '-') + "+";
+    std::vector<std::string> framed{rule};
+    for (std::string_view line : lines) {
+        while (Columns(line) > inner) {
+            const std::size_t edge = OffsetOfColumn(line, inner);  // the first byte that is out
+            std::size_t cut = edge;
+            for (std::size_t i = edge; i > 0; --i) {
+                if (line[i - 1] == ' ' && line[i] != ' ') {  // after a run of spaces
+                    cut = i;
+                    break;
+                }
+            }
+            framed.push_back("|" + std::string(line.substr(0, cut)) + "\\");
+            line.remove_prefix(cut);
+        }
+        framed.push_back("|" + std::string(line) + "|");
+    }
+    framed.push_back(rule);
+    return framed;
+}
+
+std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
+                                                 TerminalOptions options) {
+    return std::make_unique<TerminalFrontend>(in, out, std::move(options));
 }
 
 std::unique_ptr<Frontend> CreateTerminalFrontend() {
-    bool styled = UseStyledOutput(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
-                                  std::getenv("TERM"));
-    return CreateTerminalFrontend(std::cin, std::cout, styled);
+    TerminalOptions options = ChooseOptions(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
+                                            std::getenv("TERM"));
+    options.columns = [] { return TerminalColumns(STDOUT_FILENO); };
+    return std::make_unique<ProcessTerminalFrontend>(std::move(options));
 }
 
-bool UseStyledOutput(bool outputIsTerminal, const char* noColor, const char* term) noexcept {
-    if (!outputIsTerminal) return false;
-    if (noColor != nullptr && *noColor != '\0') return false;
-    return term == nullptr || std::string_view(term) != "dumb";
+TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term) {
+    TerminalOptions options;
+    options.terminalLayout = outputIsTerminal;
+    const bool noColorSet = noColor != nullptr && *noColor != '\0';
+    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
+    options.bold = outputIsTerminal && !noColorSet && !dumb;
+    return options;
 }

@@ -3,27 +3,67 @@
 //
 // The window is a numbered list of its buttons (in column order: by Top, then Left) under its
 // caption, followed by its labels and a prompt. A button is pressed by typing its number or its
-// caption; q or the end of input closes the window. A box shows its caption in brackets and its
-// text between two bars, so trailing spaces stay visible, and is closed by Enter:
+// caption (without regard to case or to runs of blanks); q, quit, exit or the end of input
+// closes the window. A box shows its caption in brackets and its text between two bars, so
+// trailing spaces stay visible, and any line closes it:
 //
 //     [Szablony]
 //     |vector: 0  0  1  1  2  |
 //     (Enter closes the box)
 //
+// That is the plain layout, for a pipe or a file: one text per line, unwrapped, and each
+// prompt ends its line. On a terminal a prompt keeps the cursor on its line and a box is framed
+// to fit the terminal's width at the moment it is shown (see FrameBox).
+//
 // An error box says so after its caption ("[Szablony] Error"). Once the input has ended, later
 // boxes return at once without being shown; an error box then goes to standard error.
+//
+// Every write and read is checked. When the output cannot be written or the input cannot be
+// read, the front end says so in one line on standard error, shows nothing more, reads nothing
+// more, closes the window and reports the failure in ExitStatus. A pipe whose reader has gone
+// ends the session the same way, without a word.
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "vcl/Frontend.h"
 
-// On the process's standard input and output; styled (a frame, a bold caption) when the
-// output is a terminal and NO_COLOR is not set.
-std::unique_ptr<Frontend> CreateTerminalFrontend();
-// On the given streams, plain or styled.
-std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out, bool styled);
+// How the output is laid out and styled.
+struct TerminalOptions {
+    // The terminal layout (a prompt keeps the cursor on its line; boxes framed to the width)
+    // rather than the plain one.
+    bool terminalLayout = false;
+    // Captions in bold, by escape sequences; only with the terminal layout.
+    bool bold = false;
+    // The terminal's width in columns, asked for each box; unset means 80.
+    std::function<std::size_t()> columns;
+};
 
-// Whether output should be styled: only on a terminal, not when NO_COLOR is set to anything
-// but the empty string, and not on a terminal that calls itself "dumb". Null means unset.
-bool UseStyledOutput(bool outputIsTerminal, const char* noColor, const char* term) noexcept;
+// The process's exit statuses beside 0.
+inline constexpr int kExitInputOutputError = 1;  // output not written, or input not read
+inline constexpr int kExitPipeClosed = 141;      // the reader of the output pipe has gone
+
+// On the process's standard input and output: the terminal layout when the output is a
+// terminal, styled as ChooseOptions says, the width read from the terminal.
+std::unique_ptr<Frontend> CreateTerminalFrontend();
+// On the given streams. Their failures are checked; their causes are not known.
+std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
+                                                 TerminalOptions options);
+
+// The terminal layout only when the output is a terminal; bold only then, and not when
+// NO_COLOR is set to anything but the empty string or the terminal calls itself "dumb".
+// Null means unset. Neither variable changes the layout.
+TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term);
+
+// The lines of a framed box for a terminal columns wide: a rule, the text's lines, a rule.
+// Each line of the text stands between '|' and '|'. A line wider than the frame is cut, at the
+// last run of spaces that fits (the spaces stay at the end of the piece) or else at the
+// frame's edge, and each piece but the last ends in '\' instead of '|'. The frame is as wide
+// as the longest line and at most columns (never less than three). Every character is kept:
+// the text is the pieces between the bars, joined, with a line break after each '|'-ended one.
+std::vector<std::string> FrameBox(std::string_view text, std::size_t columns);

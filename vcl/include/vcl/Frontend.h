@@ -30,6 +30,10 @@ public:
     // Modal boxes: each returns when the user closes it.
     virtual void ShowMessage(const AnsiString& caption, const AnsiString& text) = 0;
     virtual void ShowError(const AnsiString& caption, const AnsiString& text) = 0;
+
+    // The status the process ends with: 0 unless the front end lost its way to the user (its
+    // output could not be written, say).
+    virtual int ExitStatus() const { return 0; }
 };
 
 // The active front end, or nullptr. Not owned.

@@ -1,0 +1,373 @@
+// The real program on the text terminal: how it ends when its output or input fails, and its
+// boxes on a pseudo-terminal of several widths.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DesignedWindow.h"
+#include "FramedBoxes.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Far more than any run takes, even with the sanitizers; a run still going then has hung.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// The environment the program runs in: this one without a display, in the C locale, with the
+// terminal's variables as given ("NAME=value").
+std::vector<std::string> Environment(const std::vector<std::string>& set) {
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string variable = *entry;
+        std::string name = variable.substr(0, variable.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+            name != "NO_COLOR" && name != "TERM" && name != "COLUMNS" && name.rfind("LC_", 0) != 0 &&
+            name != "LANG")
+            variables.push_back(variable);
+    }
+    variables.push_back("LC_ALL=C");
+    variables.insert(variables.end(), set.begin(), set.end());
+    return variables;
+}
+
+// Starts the program in a child; prepare runs in the child first (it sets up the descriptors).
+template <class Prepare>
+pid_t Start(const std::vector<std::string>& environment, Prepare prepare) {
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(SZABLONY_PROGRAM), nullptr};
+    pid_t child = fork();
+    if (child == 0) {
+        prepare();
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    return child;
+}
+
+struct Ending {
+    bool exited = false;
+    int status = -1;  // the exit status, or the signal that ended it
+};
+
+// Waits for the child to end, for at most the rest of the patience; kills it then.
+Ending Wait(pid_t child, Clock::time_point deadline) {
+    int raw = 0;
+    while (waitpid(child, &raw, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &raw, 0);
+            ADD_FAILURE() << "the program did not end: killed";
+            break;
+        }
+        usleep(2000);
+    }
+    if (WIFEXITED(raw)) return {true, WEXITSTATUS(raw)};
+    return {false, WIFSIGNALED(raw) ? WTERMSIG(raw) : -1};
+}
+
+// Reads what the descriptors bring until each has ended or the deadline has passed.
+void Drain(std::vector<std::pair<int, std::string*>> sources, Clock::time_point deadline) {
+    while (!sources.empty() && Clock::now() < deadline) {
+        std::vector<pollfd> ready;
+        for (auto& source : sources) ready.push_back({source.first, POLLIN, 0});
+        if (poll(ready.data(), ready.size(), 50) <= 0) continue;
+        for (std::size_t i = ready.size(); i-- > 0;) {
+            if (ready[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(sources[i].first, buffer, sizeof buffer);
+            if (got > 0) {
+                sources[i].second->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(sources[i].first);
+                sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+}
+
+// ---- Failing output and input ----
+
+// Waiting: open, nothing ever comes. Late: left non-blocking, the text comes after a while.
+enum class Input { Text, Waiting, Late, Folder, Closed };
+enum class Output { Pipe, Full, Closed, ReaderGone };
+
+struct Fault {
+    const char* name;
+    Input input;
+    const char* typed;  // for Input::Text
+    Output output;
+    bool ignoreSigpipe;
+    Ending ending;
+    const char* error;  // all that goes to standard error
+};
+
+TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
+    const Fault faults[] = {
+        {"the normal run", Input::Text, "1\n\n\n\n\n\nq\n", Output::Pipe, false, {true, 0}, ""},
+        {"input ending inside a box", Input::Text, "1\n\n", Output::Pipe, false, {true, 0}, ""},
+        {"input left non-blocking", Input::Late, "1\n\n\n\n\n\nq\n", Output::Pipe, false, {true, 0}, ""},
+        // Nothing is ever typed: the program must not wait for it.
+        {"output to /dev/full", Input::Waiting, "", Output::Full, false, {true, 1},
+         "Szablony: cannot write output: No space left on device\n"},
+        {"output closed", Input::Waiting, "", Output::Closed, false, {true, 1},
+         "Szablony: cannot write output: Bad file descriptor\n"},
+        {"input a folder", Input::Folder, "", Output::Pipe, false, {true, 1},
+         "Szablony: cannot read input: Is a directory\n"},
+        {"input closed", Input::Closed, "", Output::Pipe, false, {true, 1},
+         "Szablony: cannot read input: Bad file descriptor\n"},
+        // The reader of the pipe has gone: the end of the output, without a word.
+        {"a pipe without reader", Input::Waiting, "", Output::ReaderGone, false, {false, SIGPIPE}, ""},
+        {"a pipe without reader, SIGPIPE ignored", Input::Waiting, "", Output::ReaderGone, true,
+         {true, 141}, ""},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        int in[2], out[2], err[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        ASSERT_EQ(pipe(err), 0);
+        if (fault.output == Output::ReaderGone) close(out[0]);
+        const int folder = open("/", O_RDONLY | O_DIRECTORY);
+        const int full = open("/dev/full", O_WRONLY);
+        ASSERT_GE(folder, 0);
+        ASSERT_GE(full, 0);
+
+        // The flag goes with the open pipe into the child: its reads find nothing yet.
+        if (fault.input == Input::Late) {
+            ASSERT_EQ(fcntl(in[0], F_SETFL, O_NONBLOCK), 0);
+        }
+        pid_t child = Start(Environment({}), [&] {
+            signal(SIGPIPE, fault.ignoreSigpipe ? SIG_IGN : SIG_DFL);
+            switch (fault.input) {
+                case Input::Text:
+                case Input::Waiting:
+                case Input::Late: dup2(in[0], 0); break;
+                case Input::Folder: dup2(folder, 0); break;
+                case Input::Closed: close(0); break;
+            }
+            switch (fault.output) {
+                case Output::Pipe:
+                case Output::ReaderGone: dup2(out[1], 1); break;
+                case Output::Full: dup2(full, 1); break;
+                case Output::Closed: close(1); break;
+            }
+            dup2(err[1], 2);
+            for (int fd : {in[0], in[1], out[1], err[0], err[1], folder, full}) close(fd);
+            if (fault.output != Output::ReaderGone) close(out[0]);
+        });
+        ASSERT_GT(child, 0);
+        for (int fd : {out[1], err[1], folder, full}) close(fd);
+        if (fault.input == Input::Late) usleep(200000);
+        if (fault.input == Input::Text || fault.input == Input::Late) {
+            ASSERT_EQ(write(in[1], fault.typed, std::strlen(fault.typed)),
+                      static_cast<ssize_t>(std::strlen(fault.typed)));
+        }
+        if (fault.input != Input::Waiting) close(in[1]);
+
+        close(in[0]);
+        const Clock::time_point deadline = Clock::now() + kPatience;
+        std::string output, errors;
+        std::vector<std::pair<int, std::string*>> sources{{err[0], &errors}};
+        if (fault.output != Output::ReaderGone) sources.push_back({out[0], &output});
+        Drain(sources, deadline);
+        const Ending ending = Wait(child, deadline);
+        if (fault.input == Input::Waiting) close(in[1]);
+
+        EXPECT_EQ(ending.exited, fault.ending.exited);
+        EXPECT_EQ(ending.status, fault.ending.status);
+        EXPECT_EQ(errors, fault.error);
+        if (fault.output == Output::Pipe) {
+            // The window and its prompt were shown; after a failed read, nothing more.
+            const std::string prompt = "Press a button (1-8, or its caption; q to quit):\n";
+            EXPECT_EQ(output.rfind(designed::kCaption, 0), 0u);
+            if (fault.ending.status != 0) {
+                EXPECT_EQ(output.find(prompt) + prompt.size(), output.size());
+            }
+        }
+    }
+}
+
+// ---- Boxes on a pseudo-terminal ----
+
+// The program on a pseudo-terminal of a given width, driven as a user would: waiting for each
+// prompt before typing.
+class OnTerminal {
+public:
+    OnTerminal(unsigned short columns, const std::vector<std::string>& variables) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+            return;
+        }
+        Resize(columns);
+        const std::string slave = ptsname(master_);
+        int err[2];
+        if (pipe(err) != 0) return;
+        child_ = Start(Environment(variables), [&] {
+            setsid();
+            int terminal = open(slave.c_str(), O_RDWR);  // the controlling terminal
+            dup2(terminal, 0);
+            dup2(terminal, 1);
+            dup2(err[1], 2);
+            for (int fd : {terminal, master_, err[0], err[1]}) close(fd);
+        });
+        close(err[1]);
+        errors_ = err[0];
+    }
+    ~OnTerminal() {
+        if (master_ >= 0) close(master_);
+    }
+
+    void Resize(unsigned short columns) {
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = columns;
+        ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+    }
+
+    // Reads until the output shown since the last wait ends with what, as a prompt left for
+    // the user does.
+    bool WaitFor(const std::string& what) {
+        while (!EndsWith(shown_.substr(waited_), what)) {
+            pollfd ready{master_, POLLIN, 0};
+            if (Clock::now() > deadline_ || poll(&ready, 1, 50) < 0) break;
+            char buffer[4096];
+            ssize_t got = ready.revents != 0 ? read(master_, buffer, sizeof buffer) : 0;
+            if (got < 0 && errno != EINTR && errno != EAGAIN) break;
+            if (got > 0) shown_.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (EndsWith(shown_.substr(waited_), what)) {
+            waited_ = shown_.size();
+            return true;
+        }
+        ADD_FAILURE() << "no \"" << what << "\" at the end of:\n" << Cleaned();
+        return false;
+    }
+
+    void Type(const std::string& text) {
+        ASSERT_EQ(write(master_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+    // Types q, reads to the end, and returns the program's ending; its standard error in errors.
+    Ending Quit(std::string& errors) {
+        Type("q\n");
+        Drain({{errors_, &errors}}, deadline_);
+        Ending ending = Wait(child_, deadline_);
+        Drain({{master_, &shown_}}, Clock::now() + std::chrono::milliseconds(200));
+        master_ = -1;  // closed by Drain
+        return ending;
+    }
+
+    // Everything shown so far, without carriage returns.
+    std::string Cleaned() const {
+        std::string text;
+        for (char c : shown_)
+            if (c != '\r') text += c;
+        return text;
+    }
+
+private:
+    static bool EndsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+
+    int master_ = -1;
+    int errors_ = -1;
+    pid_t child_ = -1;
+    std::string shown_;
+    std::size_t waited_ = 0;  // what WaitFor has seen of shown_
+    Clock::time_point deadline_ = Clock::now() + kPatience;
+};
+
+const std::string kPrompt = "Press a button (1-8, or its caption; q to quit): ";
+const std::string kBoxPrompt = "(Enter closes the box) ";
+
+// Presses STL vector, closes its boxes (resizing to the width given for each, when given, just
+// before it is shown), quits and returns its boxes.
+std::vector<framed::Box> StlVectorBoxes(OnTerminal& terminal, const std::vector<unsigned short>& widths = {}) {
+    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    EXPECT_TRUE(terminal.WaitFor(kPrompt));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i < widths.size()) terminal.Resize(widths[i]);
+        terminal.Type(i == 0 ? "1\n" : "\n");
+        EXPECT_TRUE(terminal.WaitFor(kBoxPrompt));
+    }
+    terminal.Type("\n");
+    EXPECT_TRUE(terminal.WaitFor(kPrompt));
+    std::string errors;
+    Ending ending = terminal.Quit(errors);
+    EXPECT_TRUE(ending.exited);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(errors, "");
+    return framed::Boxes(terminal.Cleaned(), "[Szablony]");
+}
+
+// Every line of each box within its width, and its text put back together exactly.
+void ExpectFitted(const std::vector<framed::Box>& boxes, const std::vector<unsigned short>& widths) {
+    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    ASSERT_EQ(boxes.size(), texts.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE("box " + std::to_string(i + 1) + " at " + std::to_string(widths[i]) + " columns");
+        const framed::Box& box = boxes[i];
+        EXPECT_EQ(box.problem, "");
+        EXPECT_EQ(box.text, texts[i]);
+        std::vector<std::string> lines = box.framed;
+        lines.push_back(box.caption);
+        lines.push_back(box.prompt);
+        for (const std::string& line : lines) EXPECT_LE(line.size(), widths[i]) << line;
+        // As wide as the text needs, within the terminal.
+        EXPECT_EQ(box.framed.front().size(), std::min<std::size_t>(widths[i], texts[i].size() + 2));
+    }
+}
+
+TEST(TheProgramOnATerminal, FitsEachBoxToTheWidthAndKeepsEveryCharacter) {
+    // The last box is the longest; the first ends in two spaces.
+    for (unsigned short columns : {40, 80, 200}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        OnTerminal terminal(columns, {"TERM=xterm"});
+        ExpectFitted(StlVectorBoxes(terminal), std::vector<unsigned short>(5, columns));
+    }
+}
+
+TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
+    const std::vector<unsigned short> widths = {200, 40, 80, 200, 40};
+    OnTerminal terminal(120, {"TERM=xterm"});
+    ExpectFitted(StlVectorBoxes(terminal, widths), widths);
+}
+
+TEST(TheProgramOnATerminal, NoColorAndADumbTerminalDropOnlyTheBold) {
+    OnTerminal styled(80, {"TERM=xterm"});
+    StlVectorBoxes(styled);
+    std::string plain = styled.Cleaned();
+    for (const std::string escape : {"\x1b[1m", "\x1b[0m"})
+        for (std::size_t at; (at = plain.find(escape)) != std::string::npos;) plain.erase(at, escape.size());
+    ASSERT_NE(plain, styled.Cleaned());  // there was bold to drop
+
+    for (const std::vector<std::string>& variables :
+         {std::vector<std::string>{"TERM=xterm", "NO_COLOR=1"}, std::vector<std::string>{"TERM=dumb"}}) {
+        SCOPED_TRACE(variables.back());
+        OnTerminal terminal(80, variables);
+        StlVectorBoxes(terminal);
+        EXPECT_EQ(terminal.Cleaned(), plain);
+    }
+}
+
+}  // namespace
