@@ -14,6 +14,7 @@
 #include <optional>
 #include <streambuf>
 
+#include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
