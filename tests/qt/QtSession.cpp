@@ -79,7 +79,7 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        frontend_ = CreateQtFrontend(argc_, argv_);
+        frontend_ = CreateQtFrontend(argc_, argv_, QtPlatforms::Invisible);
         ASSERT_NE(frontend_, nullptr) << "the Qt front end did not start; QT_QPA_PLATFORM="
                                       << (std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "");
         SetFrontend(frontend_.get());

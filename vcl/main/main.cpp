@@ -42,7 +42,6 @@ std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unuse
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetProgramArguments(argc, argv);
     std::unique_ptr<Frontend> frontend = PickFrontend(argc, argv);
     ScopedFrontend active(*frontend);
     // The application and its forms go before the front end that shows them.
