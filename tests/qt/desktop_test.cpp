@@ -22,11 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "DesignedWindow.h"
-#include "QtFrontend.h"
-#include "Unit1.h"
+#include "WindowFixture.h"
 #include "X11Session.h"
-#include "vcl/Frontend.h"
 
 namespace {
 
@@ -53,27 +50,7 @@ std::string Text(const Rect& r) {
            std::to_string(r.height);
 }
 
-class OnDesktop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetDecimalSeparator('.');
-        application.CreateForm(&form);
-        CurrentFrontend()->ShowForm(*form);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == QLatin1String("Form1")) window = widget;
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-
-    template <class W>
-    W* Child(const char* name) const {
-        return window->findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    }
-
-    TApplication application;
-    TForm1* form = nullptr;
-    QWidget* window = nullptr;
-};
+using OnDesktop = window_test::MainWindow;
 
 TEST_F(OnDesktop, TheWindowsFrameIsAtTheFormsPlaceAndSizeOnOneFactorNearTheSettingsRatio) {
     ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), ppi);
@@ -213,9 +190,12 @@ TEST_F(OnDesktop, EveryBoxsFrameIsCentredOnTheScreenAndTheFocusComesBackToTheBut
 }
 
 // Xvfb at the setting, with the window manager when asked, for the whole test program.
-class DesktopEnvironment : public ::testing::Environment {
+class DesktopEnvironment : public QtFrontendEnvironment {
 public:
-    void SetUp() override {
+    DesktopEnvironment() : QtFrontendEnvironment(QtPlatforms::Visible) {}
+
+protected:
+    void Prepare() override {
         std::string screen = ppi > 150 ? "3840x2160x24" : "1920x1080x24";
         ASSERT_EQ(session_.Start(screen), "");
         session_.SetResources("Xft.dpi:\t" + std::to_string(ppi) + "\n");
@@ -225,22 +205,11 @@ public:
         for (const char* variable : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
                                      "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING"})
             unsetenv(variable);
-        frontend_ = CreateQtFrontend(argc_, argv_);
-        ASSERT_NE(frontend_, nullptr) << "no window on " << session_.Display();
-        SetFrontend(frontend_.get());
     }
-    void TearDown() override {
-        SetFrontend(nullptr);
-        frontend_.reset();
-        x11 = nullptr;
-    }
+    void Finish() override { x11 = nullptr; }
 
 private:
     X11Session session_;
-    std::unique_ptr<Frontend> frontend_;
-    char name_[16] = "qt_desktop_test";
-    char* argv_[2] = {name_, nullptr};
-    int argc_ = 1;
 };
 
 }  // namespace
