@@ -90,5 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_STRIP_FILES ON)
 # The dependencies are the shared libraries the executable links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Besides them, what Qt loads at run time: the Wayland platform plugin, and the font that
+# stands in for the form's design font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation2")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

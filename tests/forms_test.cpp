@@ -452,38 +452,51 @@ TEST(Scaling, MulDivRoundsHalfAwayFromZero) {
     for (auto [a, b, c, result] : cases) EXPECT_EQ(MulDiv(a, b, c), result) << a << "*" << b << "/" << c;
 }
 
-TEST(Scaling, FollowsTheScreenSettingAndTheTextHeight) {
+TEST(Scaling, FollowsTheScreenSettingOnTheDesignFontsProportions) {
     RecordingFrontend frontend;
     auto make = [](TForm1*& form) {
         form = new TForm1(nullptr);
         ReadForm(*form, TForm1::FormClass(), TForm1::FormClass().Resource());
     };
+    // Whatever a substitute font measures, a character height keeps the form's 16 for 13.
+    auto substitute = [](const TFont&) { return 99; };
+    struct {
+        int ppi;
+        int fontHeight, textHeight;
+        std::vector<int> form, button5;  // left, top, width, height
+    } cases[] = {
+        {120, -13, 16, {192, 125, 870, 640}, {24, 144, 97, 25}},
+        {96, -10, 12, {144, 94, 653, 480}, {18, 108, 73, 19}},
+        {144, -16, 20, {240, 156, 1088, 800}, {30, 180, 121, 31}},
+        {192, -21, 26, {312, 203, 1414, 1040}, {39, 234, 158, 41}},
+        {240, -26, 32, {384, 250, 1740, 1280}, {48, 288, 194, 50}},
+        {288, -31, 38, {456, 297, 2066, 1520}, {57, 342, 230, 59}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.ppi);
+        TForm1* form = nullptr;
+        make(form);
+        ScaleForm(*form, c.ppi, substitute);
+        EXPECT_EQ(form->Font.Height, c.fontHeight);
+        EXPECT_EQ(form->TextHeight, c.textHeight);
+        EXPECT_EQ((std::vector<int>{form->Left, form->Top, form->Width, form->Height}), c.form);
+        EXPECT_EQ((std::vector<int>{form->Button5->Left, form->Button5->Top, form->Button5->Width,
+                                    form->Button5->Height}),
+                  c.button5);
+        // One factor for the whole window, near the settings' ratio.
+        EXPECT_NEAR(form->TextHeight / 16.0, c.ppi / 120.0, 1.0 / 16);
+        delete form;
+    }
+
+    // A font given by its cell height has no stated proportion: its text height is measured.
     TForm1* form = nullptr;
-
-    make(form);  // the designed setting: nothing changes, whatever the text height
-    ScaleForm(*form, 120, [](const TFont&) { return 99; });
-    EXPECT_EQ(form->Font.Height, -13);
-    EXPECT_EQ(form->Width, 870);
-    delete form;
-
-    make(form);  // 96: font to -10; its text height 13 scales everything by 13/16
+    make(form);
+    form->Font.Height = 16;
     int asked = 0;
     ScaleForm(*form, 96, [&](const TFont& font) { asked = font.Height; return 13; });
-    EXPECT_EQ(asked, -10);
-    EXPECT_EQ(form->Font.Height, -10);
-    EXPECT_EQ(form->PixelsPerInch, 96);
+    EXPECT_EQ(asked, 13);
     EXPECT_EQ(form->TextHeight, 13);
-    EXPECT_EQ((std::vector<int>{form->Left, form->Top, form->Width, form->Height}),
-              (std::vector<int>{156, 102, 707, 520}));
-    EXPECT_EQ((std::vector<int>{form->Button5->Left, form->Button5->Top, form->Button5->Width,
-                                form->Button5->Height}),
-              (std::vector<int>{20, 117, 79, 20}));
-    delete form;
-
-    make(form);  // 144 with an unchanged text height: only the font grows
-    ScaleForm(*form, 144, [](const TFont&) { return 16; });
-    EXPECT_EQ(form->Font.Height, -16);
-    EXPECT_EQ(form->Button1->Top, 16);
+    EXPECT_EQ(form->Width, 707);
     delete form;
 }
 

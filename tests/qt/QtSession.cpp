@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         seen.format = label->textFormat();
     seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
+    if (box->windowHandle() != nullptr) seen.transientParent = box->windowHandle()->transientParent();
     boxes.push_back(seen);
 
     // Read where it stands and close it from the event loop the box runs, as a user would.
@@ -71,50 +73,19 @@ bool WaitUntilActive(QWidget* window) {
     return QTest::qWaitForWindowActive(window);
 }
 
-// ---- The test program ----
+// ---- The front end ----
 
-namespace {
+void QtFrontendEnvironment::SetUp() {
+    Prepare();
+    if (::testing::Test::HasFatalFailure()) return;
+    frontend_ = CreateQtFrontend(argc_, argv_, allowed_);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    ASSERT_NE(frontend_, nullptr) << "the Qt front end did not start; QT_QPA_PLATFORM=" << (platform ? platform : "");
+    SetFrontend(frontend_.get());
+}
 
-// The front end lives for the whole test program: Qt's application object can be made once.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        frontend_ = CreateQtFrontend(argc_, argv_);
-        ASSERT_NE(frontend_, nullptr) << "the Qt front end did not start; QT_QPA_PLATFORM="
-                                      << (std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "");
-        SetFrontend(frontend_.get());
-    }
-    void TearDown() override {
-        SetFrontend(nullptr);
-        frontend_.reset();
-    }
-
-private:
-    std::unique_ptr<Frontend> frontend_;
-    char name_[16] = "qt_widget_test";
-    char* argv_[2] = {name_, nullptr};
-    int argc_ = 1;
-};
-
-}  // namespace
-
-// Options --setenv=NAME=value set the environment the suite's screen needs before Qt starts.
-int main(int argc, char** argv) {
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        constexpr std::string_view option = "--setenv=";
-        std::size_t equals = argument.find('=', option.size());
-        if (i > 0 && argument.substr(0, option.size()) == option && equals != std::string_view::npos) {
-            std::string name(argument.substr(option.size(), equals - option.size()));
-            setenv(name.c_str(), argv[i] + equals + 1, 1);
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-    return RUN_ALL_TESTS();
+void QtFrontendEnvironment::TearDown() {
+    SetFrontend(nullptr);
+    frontend_.reset();
+    Finish();
 }

@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "QtFrontend.h"
+
 class QWidget;
+class QWindow;
 
 // A box as the user saw it.
 struct SeenBox {
@@ -21,6 +28,7 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;  // of the label that shows the text
     bool applicationModal = false;
     QPoint offCentre;  // the box's centre less the screen's
+    const QWindow* transientParent = nullptr;  // the window it was shown over
 };
 
 // While it lives, reads each message box as it is shown and presses its OK button.
@@ -42,3 +50,23 @@ QWidget* FindWindow(const QString& formName);
 
 // Waits until the window is shown and active, so it has the keyboard focus.
 bool WaitUntilActive(QWidget* window);
+
+// The real Qt front end for the whole test program (Qt's application object can be made once),
+// started once Prepare has set up the screen it needs.
+class QtFrontendEnvironment : public ::testing::Environment {
+public:
+    explicit QtFrontendEnvironment(QtPlatforms allowed) : allowed_(allowed) {}
+    void SetUp() final;
+    void TearDown() final;
+
+protected:
+    virtual void Prepare() {}  // may fail the set-up with ASSERT_*
+    virtual void Finish() {}
+
+private:
+    QtPlatforms allowed_;
+    std::unique_ptr<Frontend> frontend_;
+    char name_[16] = "qt_widget_test";
+    char* argv_[2] = {name_, nullptr};
+    int argc_ = 1;
+};

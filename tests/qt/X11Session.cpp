@@ -108,10 +108,10 @@ X11Session::~X11Session() {
     server_.reset();
 }
 
-std::string X11Session::Start() {
+std::string X11Session::Start(const std::string& screen) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24",
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen,
                                              "-nolisten", "tcp", "-noreset"},
                     CleanEnvironment(), false, fds[1]);
     close(fds[1]);

@@ -56,8 +56,9 @@ public:
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
 
-    // Starts Xvfb on a free display and connects to it. Empty on success, else what failed.
-    std::string Start();
+    // Starts Xvfb on a free display with a screen of that size and depth and connects to it.
+    // Empty on success, else what failed.
+    std::string Start(const std::string& screen = "1920x1080x24");
     // Sets the X resources (as xrdb would), e.g. "Xft.dpi:\t120\n". Before clients start.
     void SetResources(const std::string& text);
     // Starts the window manager (jwm, with that configuration) and waits until it runs. Empty

@@ -3,11 +3,16 @@
 // closed.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,7 +74,6 @@ TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
         {"the session's display", {display}, "xcb 120\n"},
         // Qt's own scaling at 1.25 does not change the screen's setting.
         {"Qt scaling by the fraction", {display, "QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough"}, "xcb 120\n"},
-        {"offscreen asked for", {"QT_QPA_PLATFORM=offscreen"}, "offscreen 96\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -77,6 +81,45 @@ TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
         EXPECT_TRUE(ExitedWithZero(result.status));
         EXPECT_EQ(result.output, c.output);
     }
+}
+
+// Where no window can be seen, the program runs in the terminal, says so in one sentence on
+// standard error and ends with 0 at the end of its input.
+TEST(FrontendChoice, APlatformThatShowsNothingOrHasNoScreenGivesTheTerminal) {
+    const std::string nowhere = "DISPLAY=" + UnusedDisplay();
+    struct {
+        const char* how;
+        std::vector<std::string> environment;
+    } cases[] = {
+        {"offscreen", {"QT_QPA_PLATFORM=offscreen"}},
+        {"minimal", {"QT_QPA_PLATFORM=minimal"}},
+        {"linuxfb without a frame buffer", {"QT_QPA_PLATFORM=linuxfb:fb=/dev/nonexistent-fb"}},
+        {"eglfs without a screen", {"QT_QPA_PLATFORM=eglfs"}},
+        {"a platform that does not exist", {"QT_QPA_PLATFORM=nonexistent"}},
+        {"a display no server answers", {nowhere}},
+        {"a Wayland display that is not there", {"WAYLAND_DISPLAY=wayland-nowhere"}},
+    };
+    char errors[] = "/tmp/szablony-stderr-XXXXXX";
+    int fd = mkstemp(errors);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        // Standard input at its end: the terminal closes the window at once.
+        Child program({"sh", "-c", "exec \"$0\" </dev/null 2>\"$1\"", SZABLONY_PROGRAM, errors},
+                      CleanEnvironment(c.environment), true);
+        std::string output = program.ReadOutput();
+        std::optional<int> status = program.Wait(30s);
+        EXPECT_TRUE(ExitedWithZero(status)) << "status " << status.value_or(-1);
+        EXPECT_EQ(output.substr(0, output.find('\n')), kCaption);
+        std::ifstream file(errors);
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string said = text.str();
+        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("runs in the terminal instead.\n"), std::string::npos) << said;
+    }
+    std::remove(errors);
 }
 
 // Xvfb at 120 pixels per inch with a window manager that frames windows.

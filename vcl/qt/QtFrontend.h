@@ -5,5 +5,13 @@
 
 #include "vcl/Frontend.h"
 
-// Brings Qt up on the process's command line; nullptr when the window system cannot be opened.
-std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv);
+// Which platforms count as a display. The program takes only those that show windows to a
+// user; the widget tests drive the real widgets on the offscreen platform, which they ask for
+// by name (QT_QPA_PLATFORM=offscreen) and allow with Invisible.
+enum class QtPlatforms { Visible, Invisible };
+
+// Brings Qt up on the process's command line; nullptr when no display can be used (none can
+// be opened, or the platform shows nothing and only visible ones are allowed). Then one
+// sentence on standard error says why, and nothing else from Qt reaches it.
+std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv,
+                                           QtPlatforms allowed = QtPlatforms::Visible);

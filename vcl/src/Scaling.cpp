@@ -21,9 +21,15 @@ void ScaleForm(TForm& form, int screenPixelsPerInch,
     if (screenPixelsPerInch <= 0 || form.PixelsPerInch <= 0 ||
         screenPixelsPerInch == form.PixelsPerInch)
         return;
+    const int designHeight = form.Font.Height;
     form.Font.Height = MulDiv(form.Font.Height, screenPixelsPerInch, form.PixelsPerInch);
     form.PixelsPerInch = screenPixelsPerInch;
-    int height = textHeight ? textHeight(form.Font) : 0;
+    // A character height (negative) keeps the design font's proportions, which the form states:
+    // its line is TextHeight for that character height. Only a font given by its whole cell is
+    // measured, since no substitute shares the design font's proportions.
+    int height = designHeight < 0 && form.TextHeight > 0
+                     ? MulDiv(form.Font.Height, form.TextHeight, designHeight)
+                     : (textHeight ? textHeight(form.Font) : 0);
     if (height <= 0 || form.TextHeight <= 0 || height == form.TextHeight) return;
 
     auto scale = [&](TControl& c) {

@@ -9,7 +9,9 @@
 int MulDiv(int number, int numerator, int denominator) noexcept;
 
 // The scaling rule: at a screen setting other than the form's, the font height is scaled by
-// the ratio of the two settings; then, if the text height of the scaled font (textHeight tells
-// it) differs from the form's, every position and size is scaled by the ratio of the two.
+// the ratio of the two settings; then, if the text height of the scaled font differs from the
+// form's, every position and size is scaled by the ratio of the two. The text height of a font
+// given by its character height follows from the form's own (TextHeight for the design
+// character height); textHeight measures one given by its cell height.
 void ScaleForm(TForm& form, int screenPixelsPerInch,
                const std::function<int(const TFont&)>& textHeight);

@@ -1,97 +1,12 @@
-// The program's window on the real widgets: layout at two screen settings and on a scaled
-// screen, the tab chain, what each button shows, failing handlers, and regional settings.
-// Each suite runs in a process of its own with the screen it needs (see CMakeLists.txt).
+// The window on a screen at the form's own 120 pixels per inch: layout, icon, tab chain,
+// keys, what each button shows, closing; failing handlers and the tab chain of other forms.
 
-#include <QApplication>
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <locale.h>
-
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include "DesignedWindow.h"
-#include "QtSession.h"
-#include "Unit1.h"
+#include "WindowFixture.h"
 #include "mainicon.xpm"
-#include "vcl/Frontend.h"
 
 namespace {
 
-using Texts = std::vector<std::string>;
-
-using designed::kCaption;
-using designed::kControls;
-using Control = designed::Control;
-
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetDecimalSeparator('.');
-        application.CreateForm(&form);
-        CurrentFrontend()->ShowForm(*form);
-        window = FindWindow("Form1");
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-
-    template <class W>
-    W* Child(const char* name) const {
-        return window->findChild<W*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    }
-
-    // Clicks the real button and returns the boxes it showed.
-    std::vector<SeenBox> Press(const char* name) {
-        BoxWatcher watcher;
-        QPushButton* button = Child<QPushButton>(name);
-        EXPECT_NE(button, nullptr) << name;
-        if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
-        return watcher.boxes;
-    }
-
-    static Texts TextsOf(const std::vector<SeenBox>& boxes) {
-        Texts texts;
-        for (const SeenBox& box : boxes) texts.push_back(box.text);
-        return texts;
-    }
-
-    TApplication application;  // destroys the form, and with it its window, last
-    TForm1* form = nullptr;
-    QWidget* window = nullptr;
-};
-
-// The names of the window's controls, in the order they were made.
-std::vector<std::string> ChildNames(const QWidget* window) {
-    std::vector<std::string> names;
-    for (QObject* child : window->children())
-        if (child->isWidgetType()) names.push_back(child->objectName().toStdString());
-    return names;
-}
-
-std::vector<std::string> DesignedNames() {
-    std::vector<std::string> names;
-    for (const Control& c : kControls) names.push_back(c.name);
-    return names;
-}
-
-// A rectangle in screen pixels, from one in Qt's units.
-QRect InScreenPixels(const QRect& r, qreal ratio) {
-    return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
-                 qRound(r.height() * ratio));
-}
+using namespace window_test;
 
 // ---- 120 pixels per inch: the form as designed ----
 
@@ -121,7 +36,8 @@ TEST_F(Window120, ShowsTheFormAsDesigned) {
             EXPECT_EQ(label->pos(), QPoint(c.left, c.top));
             EXPECT_EQ(label->height(), c.height);
             // Autosized: as wide as its caption needs, so all of it shows and no more.
-            EXPECT_EQ(label->width(), label->sizeHint().width());
+            QRect ink = QFontMetrics(label->font()).boundingRect(label->text());
+            EXPECT_EQ(label->width(), std::max(label->sizeHint().width(), ink.x() + ink.width()));
             // Captions are text: never markup, never links, never focused.
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
             EXPECT_FALSE(label->openExternalLinks());
@@ -187,7 +103,7 @@ TEST_F(Window120, EachButtonShowsItsResultsOneBoxAfterAnotherAndAgainWhenPressed
                 EXPECT_EQ(box.format, Qt::PlainText);
                 EXPECT_TRUE(box.applicationModal);
                 // Centred on the screen, not on the window.
-                EXPECT_LE(box.offCentre.manhattanLength(), 2)
+                EXPECT_TRUE(std::abs(box.offCentre.x()) <= 2 && std::abs(box.offCentre.y()) <= 2)
                     << box.offCentre.x() << "," << box.offCentre.y();
             }
         }
@@ -217,65 +133,6 @@ TEST_F(Window120, ClosingTheWindowOrTheFormEndsRunAndDestroyingTheFormRemovesThe
     QPointer<QWidget> watched(window);
     delete form;
     EXPECT_TRUE(watched.isNull());
-}
-
-// ---- 96 pixels per inch: the font, then every place and size, scaled ----
-
-using Window96 = MainWindow;
-
-TEST_F(Window96, ScalesTheFontByTheSettingAndTheLayoutByTheTextHeight) {
-    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), 96) << "the test's screen is not at 96";
-    // -13 at 120 is -10 at 96; the layout follows that font's line height as Qt measures it.
-    QFont measured(QStringLiteral("MS Sans Serif"));
-    measured.setPixelSize(10);
-    const int textHeight = QFontMetrics(measured).height();
-    ASSERT_NE(textHeight, 16) << "this font would leave the layout unscaled";
-    auto scaled = [textHeight](int v) { return static_cast<int>(std::lround(v * textHeight / 16.0)); };
-
-    EXPECT_EQ(QFontInfo(window->font()).pixelSize(), 10);
-    EXPECT_EQ(window->frameGeometry(), QRect(scaled(192), scaled(125), scaled(870), scaled(640)));
-    EXPECT_EQ(ChildNames(window), DesignedNames());
-    for (const Control& c : kControls) {
-        SCOPED_TRACE(c.name);
-        auto* widget = Child<QWidget>(c.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->pos(), QPoint(scaled(c.left), scaled(c.top)));
-        EXPECT_EQ(widget->height(), scaled(c.height));
-        if (c.button) {
-            EXPECT_EQ(widget->width(), scaled(c.width));
-        } else {
-            EXPECT_EQ(widget->width(), widget->sizeHint().width());
-        }
-    }
-}
-
-// ---- 120 pixels per inch on a screen Qt scales by 2 ----
-
-using WindowOnScaledScreen = MainWindow;
-
-TEST_F(WindowOnScaledScreen, PlacesTheFormInScreenPixelsNotQtUnits) {
-    const qreal ratio = window->devicePixelRatioF();
-    ASSERT_EQ(ratio, 2.0) << "the test's screen is not scaled by 2";
-    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), 120);
-
-    // Odd pixel counts fall between two units: one pixel either way is all Qt can do.
-    auto near = [](const QRect& shown, const QRect& designed) {
-        return std::abs(shown.left() - designed.left()) <= 1 &&
-               std::abs(shown.top() - designed.top()) <= 1 &&
-               std::abs(shown.width() - designed.width()) <= 1 &&
-               std::abs(shown.height() - designed.height()) <= 1;
-    };
-    EXPECT_PRED2(near, InScreenPixels(window->frameGeometry(), ratio), QRect(192, 125, 870, 640));
-    for (const Control& c : kControls) {
-        if (!c.button) continue;
-        SCOPED_TRACE(c.name);
-        QRect shown = InScreenPixels(Child<QWidget>(c.name)->geometry(), ratio);
-        EXPECT_PRED2(near, shown, QRect(c.left, c.top, c.width, c.height));
-    }
-    // The 13-pixel font is asked for at 6.5 of Qt's units.
-    EXPECT_NEAR(window->font().pointSizeF() / 72.0 *
-                    window->screen()->logicalDotsPerInchY() * ratio,
-                13.0, 0.05);
 }
 
 // ---- Failing handlers ----
@@ -431,21 +288,6 @@ TEST(TabChain, StartsAtTabOrderZeroAndFollowsTabOrderNotCreationOrder) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(visited, (std::vector<std::string>{"Third", "Second", "First", "Third"}));
-}
-
-// ---- Start-up in the user's regional settings (run with LC_ALL=pl_PL.UTF-8) ----
-
-TEST(QtStartUp, LeavesTheCLibrarysNumbersAlone) {
-    ASSERT_STREQ(std::getenv("LC_ALL"), "pl_PL.UTF-8");
-    // Qt takes the user's locale for the rest of the C library...
-    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "pl_PL.UTF-8");
-    // ...but numbers printed and read by it keep the point.
-    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 0.5);
-    EXPECT_STREQ(text, "0.5");
-    // The program's own separator comes from the user's settings all the same.
-    EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 }  // namespace

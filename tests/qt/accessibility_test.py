@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""The real program as a screen reader meets it, through the accessibility bus (AT-SPI).
+
+A private X server and a private session bus with its own accessibility bus; the program runs
+there and this script reads it as a screen reader does: the window's role and name, each
+button's name and press action, the labels' texts, the Tab order, each box's text exactly, and
+the keyboard focus back on the pressed button once its last box is closed.
+
+Usage: accessibility_test.py PROGRAM DESIGNED_WINDOW_JSON_PROGRAM
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TAB, SPACE = 0xFF09, 0x20
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, flush=True)
+
+
+def wait_for(find, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.05)
+    return None
+
+
+def start_x_server():
+    read, write = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        sys.exit("Xvfb gave no display number: run tools/ensure-packages")
+    return server, ":" + number
+
+
+def start_session_bus(environment):
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=environment, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        sys.exit("dbus-daemon gave no address")
+    return bus, address
+
+
+def main():
+    program, describe = sys.argv[1], sys.argv[2]
+    designed = json.loads(subprocess.run([describe], check=True, capture_output=True, text=True).stdout)
+
+    runtime = tempfile.mkdtemp(prefix="szablony-a11y-")
+    children = []
+    try:
+        server, display = start_x_server()
+        children.append(server)
+        environment = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
+                                    "AT_SPI_BUS_ADDRESS", "QT_SCALE_FACTOR")}
+        environment.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, LC_ALL="C")
+        bus, address = start_session_bus(environment)
+        children.append(bus)
+        environment["DBUS_SESSION_BUS_ADDRESS"] = address
+        launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=environment,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        children.append(launcher)
+        # This script reads the same buses.
+        os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=runtime)
+        import pyatspi
+
+        def registry_up():
+            try:
+                pyatspi.Registry.getDesktop(0)
+                return True
+            except Exception:
+                return False
+        if not wait_for(registry_up):
+            sys.exit("the accessibility bus did not come up")
+
+        environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        app_process = subprocess.Popen([program], env=environment, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL)
+        children.append(app_process)
+        run(pyatspi, designed)
+        check(app_process.poll() is None, "the program is still running after the boxes")
+    finally:
+        for child in reversed(children):
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(5)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
+
+    print("%d failed checks" % len(failures))
+    sys.exit(1 if failures else 0)
+
+
+def run(pyatspi, designed):
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == "Szablony":
+                return app
+        return None
+
+    def window():
+        app = application()
+        if app is None:
+            return None
+        for child in app:
+            if child is not None and child.name == designed["caption"]:
+                return child
+        return None
+
+    main = wait_for(window)
+    if main is None:
+        check(False, "no window named with the caption on the accessibility bus")
+        return
+    check(main.getRoleName() == "frame", "the window is a frame, not a %r" % main.getRoleName())
+
+    children = [c for c in main if c is not None]
+    by_name = {}
+    check(len(children) == len(designed["controls"]), "as many children as designed controls")
+    for control, child in zip(designed["controls"], children):
+        role = "push button" if control["button"] else "label"
+        check(child.getRoleName() == role, "%s is a %s, not a %r" % (control["name"], role, child.getRoleName()))
+        check(child.name == control["caption"], "%s is named %r, not %r" % (control["name"], control["caption"], child.name))
+        if control["button"]:
+            actions = child.queryAction()
+            names = [actions.getName(i) for i in range(actions.nActions)]
+            check("Press" in names, "%s can be pressed (actions %r)" % (control["name"], names))
+            by_name[control["name"]] = child
+
+    def focused():
+        for name, button in by_name.items():
+            if button.getState().contains(pyatspi.STATE_FOCUSED):
+                return name
+        return None
+
+    def key(symbol):
+        pyatspi.Registry.generateKeyboardEvent(symbol, None, pyatspi.KEY_SYM)
+
+    # Tab follows the designed order, from the first tab stop round to it again.
+    buttons = sorted((c for c in designed["controls"] if c["button"]), key=lambda c: c["tabOrder"])
+    order = [c["name"] for c in buttons] + [buttons[0]["name"]]
+    visited = [wait_for(focused)]
+    for _ in order[1:]:
+        before = visited[-1]
+        key(TAB)
+        visited.append(wait_for(lambda: (lambda now: now if now and now != before else None)(focused()), 5))
+    check(visited == order, "Tab visits %r, not %r" % (visited, order))
+
+    # Each button in tab order: Space presses it; each box is read and closed with Space; the
+    # focus then is back on the button.
+    def open_box(seen):
+        app = application()
+        for child in app:
+            if child is not None and child.getRoleName() in ("dialog", "alert") and id(child) not in seen:
+                return child
+        return None
+
+    def box_text(box):
+        # The box is captioned with the title; its text is the name of the label that has one
+        # (the icon's label has none), exactly, trailing spaces included.
+        check(box.name == "Szablony", "a box captioned %r" % box.name)
+        for child in box:
+            if child is not None and child.getRoleName() == "label" and child.name:
+                return child.name
+        return None
+
+    for control in buttons:
+        name = control["name"]
+        expected = designed["boxes"][name]
+        current = focused()
+        check(current == name, "the focus is on %s before pressing it, not %r" % (name, current))
+        key(SPACE)
+        texts = []
+        for _ in expected:
+            box = wait_for(lambda: open_box(()), 10)
+            if box is None:
+                break
+            texts.append(box_text(box))
+            key(SPACE)
+            wait_for(lambda: (lambda b: True if b is None or b.name != box.name or not b.getState().contains(pyatspi.STATE_SHOWING) else None)(open_box(())), 5)
+            time.sleep(0.1)
+        check(texts == expected, "%s shows %r, not %r" % (name, texts, expected))
+        back = wait_for(lambda: focused() == name, 5)
+        check(back, "the focus is back on %s after its last box (it is on %r)" % (name, focused()))
+        key(TAB)
+        time.sleep(0.1)
+
+
+if __name__ == "__main__":
+    main()

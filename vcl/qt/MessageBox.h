@@ -1,0 +1,12 @@
+#pragma once
+// The modal boxes: the text exactly as given, in plain text, with one OK button, centred on the
+// screen by the frame the window system really gives it, and a transient of the program's
+// active window, so that a compositor (which places every window itself) puts it over the
+// program.
+
+#include <QMessageBox>
+
+#include "vcl/AnsiString.h"
+
+// Shows the box and returns when the user has closed it.
+void ShowBox(const AnsiString& caption, const AnsiString& text, QMessageBox::Icon icon);

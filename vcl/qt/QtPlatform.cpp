@@ -1,0 +1,101 @@
+#include "QtPlatform.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// The platform names in a ';'-separated list ("xcb;offscreen:configfile=x"), without options.
+std::vector<std::string_view> Names(std::string_view list) {
+    std::vector<std::string_view> names;
+    while (!list.empty()) {
+        std::string_view entry = list.substr(0, list.find(';'));
+        names.push_back(entry.substr(0, entry.find(':')));
+        list.remove_prefix(std::min(list.size(), entry.size() + 1));
+    }
+    return names;
+}
+
+bool Named(const std::string& list, std::string_view name) {
+    auto names = Names(list);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+QtCommandLine::QtCommandLine(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        std::string_view argument = argv[i] != nullptr ? argv[i] : "";
+        if (i > 0 && (argument == "-platform" || argument == "--platform")) {
+            if (i + 1 < argc && argv[i + 1] != nullptr) platforms = argv[i + 1];
+            ++i;
+            continue;
+        }
+        arguments.emplace_back(argument);
+    }
+    if (platforms.empty() && Set("QT_QPA_PLATFORM")) platforms = std::getenv("QT_QPA_PLATFORM");
+    if (platforms.empty()) {
+        if (Set("WAYLAND_DISPLAY")) platforms = "wayland";
+        if (Set("DISPLAY") || platforms.empty()) platforms += platforms.empty() ? "xcb" : ";xcb";
+    }
+    offscreenAsked = Named(platforms, "offscreen");
+    arguments.push_back("-platform");
+    arguments.push_back(offscreenAsked ? platforms : platforms + ";offscreen");
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    count = static_cast<int>(arguments.size());
+}
+
+bool StartsWithoutRisk(const std::string& platforms) {
+    static constexpr std::string_view known[] = {"xcb", "wayland", "wayland-egl", "wayland-generic",
+                                                 "offscreen", "minimal"};
+    for (std::string_view name : Names(platforms))
+        if (std::find(std::begin(known), std::end(known), name) == std::end(known)) return false;
+    return true;
+}
+
+bool ShowsWindowsInChild(QtCommandLine& commandLine) {
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        int nowhere = open("/dev/null", O_RDWR);
+        if (nowhere >= 0) {
+            dup2(nowhere, STDOUT_FILENO);
+            dup2(nowhere, STDERR_FILENO);
+        }
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        // Copies: Qt rearranges what it is given.
+        QtCommandLine copy = commandLine;
+        copy.pointers.clear();
+        for (std::string& argument : copy.arguments) copy.pointers.push_back(argument.data());
+        copy.pointers.push_back(nullptr);
+        QGuiApplication application(copy.count, copy.pointers.data());
+        _exit(PlatformShowsWindows() ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool PlatformShowsWindows() {
+    const QString name = QGuiApplication::platformName();
+    if (name == QLatin1String("offscreen") || name == QLatin1String("minimal") ||
+        name == QLatin1String("minimalegl"))
+        return false;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && !screen->geometry().isEmpty();
+}

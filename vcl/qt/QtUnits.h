@@ -1,0 +1,31 @@
+#pragma once
+// Between the library's units and Qt's: text, screen pixels and Qt's units (which differ on a
+// screen Qt scales), fonts and colours.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include "vcl/Controls.h"
+
+inline QString ToQString(const AnsiString& text) { return QString::fromStdString(text.str()); }
+
+// The window system's pixels per Qt unit on the primary screen (above 1 on a scaled screen).
+qreal PixelRatio();
+
+// A rectangle in screen pixels, in Qt's units: edges are converted, so neighbours stay touching.
+QRect ToQtUnits(int left, int top, int width, int height, qreal ratio);
+
+// Makes the design fonts, which Linux does not have, come out as the fonts that stand in for
+// them. Once, before any font is made.
+void InstallFontSubstitutes();
+
+// The font at its size in Qt's units (pixel for pixel on an unscaled screen). A negative height
+// is the character height; a positive one the height of the whole cell, ascent and descent.
+QFont WidgetFont(const TFont& font, qreal ratio);
+
+// The width a line of text takes in the font as a label draws it, ink included, in screen pixels.
+int DrawnTextWidth(const TFont& font, const QString& text, qreal ratio);
+
+QColor ToQColor(TColor color);
