@@ -11,6 +11,7 @@
 
 #include "DesignedWindow.h"
 #include "RecordingFrontend.h"
+#include "TestControls.h"
 #include "Unit1.h"
 #include "vcl/FormReader.h"
 #include "vcl/Scaling.h"
@@ -327,23 +328,9 @@ TEST(FormClass, BindsNothingInAFormOfAnotherClass) {
 
 // ---- Control classes ----
 
-// A control class of the tests' own, published and registered here and nowhere else: the
-// reader creates it and sets its properties with no change of its own.
-class TGauge : public TControl {
-public:
-    using TControl::TControl;
-    static const TControlClass& StaticClass() {
-        static const TControlClass c = TPublish<TGauge>("TGauge", TControl::StaticClass())
-            .Integer("Progress", &TGauge::Progress, 0, 100)
-            .Choice("BarColor", &TGauge::BarColor, kColorNames, "colour");
-        return c;
-    }
-    const TControlClass& Class() const override { return StaticClass(); }
-
-    int Progress = 0;
-    TColor BarColor = TColor::clBlack;
-};
-const TRegisterControl<TGauge> registerGauge;
+// A control class of the tests' own, published and registered in TestControls.h and nowhere in
+// the library: the reader creates it and sets its properties with no change of its own.
+using test_controls::TGauge;
 
 class TGaugeForm : public TForm {
 public:

@@ -14,6 +14,7 @@
 
 #include "FramedBoxes.h"
 #include "TerminalFrontend.h"
+#include "TestControls.h"
 #include "vcl.h"
 
 namespace {
@@ -106,6 +107,27 @@ TEST_F(TerminalWindow, ListsButtonsByTopThenLeftAndLabelsUnderThem) {
                   "\nW\n\n  1  first\n  2  second\n  3  third\n\n  upper\n  lower\n\n" + kPrompt3 +
                   "\nW\n\n  1  first\n  2  second\n  3  third\n\n  upper\n  lower\n\n" + kPrompt3);
     EXPECT_EQ(pressed, (std::vector<std::string>{"third", "first"}));
+}
+
+using test_controls::TBigButton;
+using test_controls::TGauge;
+
+TEST_F(TerminalWindow, ListsControlsOfClassesDerivedFromButtonsAndLabelsAndNoOthers) {
+    AddButton("plain", 24, 48);
+    auto* big = new TBigButton(&form);
+    big->Parent = &form;
+    big->Caption = "big";
+    big->Top = 16;
+    big->OnClick = [this](TObject*) { pressed.push_back("big"); };
+    auto* gauge = new TGauge(&form);
+    gauge->Parent = &form;
+    gauge->Caption = "gauge";
+    AddLabel("text", 192, 10);
+
+    const std::string window = "W\n\n  1  big\n  2  plain\n\n  text\n\n";
+    const std::string prompt = "Press a button (1-2, or its caption; q to quit):\n";
+    EXPECT_EQ(RunOn("big\n1\nq\n"), window + prompt + "\n" + window + prompt + "\n" + window + prompt);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"big", "big"}));
 }
 
 TEST_F(TerminalWindow, ALinePressesTheButtonItNamesQuitsOrGetsTheHint) {

@@ -4,9 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
@@ -14,35 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "ControlWidgets.h"
 #include "QtUnits.h"
-#include "vcl/StdCtrls.h"
 
 namespace {
-
-// A pressed button runs its handler, which holds the program's own barrier, to the end of its
-// boxes; the keyboard focus then goes back to the button, wherever the boxes left it.
-QPushButton* MakeButton(TButton& button, QWidget* parent) {
-    auto* push = new QPushButton(ToQString(button.Caption), parent);
-    push->setFocusPolicy(Qt::StrongFocus);
-    QObject::connect(push, &QPushButton::clicked, push, [&button, pressed = QPointer(push)] {
-        button.Click();
-        if (pressed == nullptr || !pressed->window()->isVisible()) return;
-        pressed->window()->activateWindow();
-        pressed->setFocus(Qt::OtherFocusReason);
-    });
-    return push;
-}
-
-QLabel* MakeLabel(TLabel& label, QWidget* parent) {
-    auto* text = new QLabel(parent);
-    text->setTextFormat(Qt::PlainText);
-    text->setTextInteractionFlags(Qt::NoTextInteraction);
-    text->setOpenExternalLinks(false);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setFocusPolicy(Qt::NoFocus);
-    text->setText(ToQString(label.Caption));
-    return text;
-}
 
 QAccessibleInterface* FormWindowAccessible(const QString&, QObject* object) {
     auto* window = dynamic_cast<FormWindow*>(object);
@@ -64,20 +37,15 @@ FormWindow::FormWindow(TForm& form) {
         colours.setColor(QPalette::WindowText, ToQColor(form.Font.Color));
     setPalette(colours);
 
-    std::vector<std::pair<int, QPushButton*>> chain;
+    // Each control becomes the widget its class's realizer makes; the window names and places it.
+    std::vector<std::pair<int, QWidget*>> chain;
     for (TControl* control : form.Controls()) {
-        QWidget* widget = nullptr;
-        if (auto* button = dynamic_cast<TButton*>(control)) {
-            QPushButton* push = MakeButton(*button, this);
-            chain.emplace_back(button->TabOrder, push);
-            widget = push;
-        } else if (auto* label = dynamic_cast<TLabel*>(control)) {
-            widget = MakeLabel(*label, this);
-        } else {
-            continue;
-        }
-        widget->setObjectName(ToQString(control->Name()));
-        widget->setGeometry(
+        const TWidgetRealizer* realize = FindWidgetRealizer(control->Class());
+        if (realize == nullptr) continue;
+        TRealizedWidget made = (*realize)(*control, this);
+        if (made.tabOrder) chain.emplace_back(*made.tabOrder, made.widget);
+        made.widget->setObjectName(ToQString(control->Name()));
+        made.widget->setGeometry(
             ToQtUnits(control->Left, control->Top, control->Width, control->Height, ratio));
     }
 

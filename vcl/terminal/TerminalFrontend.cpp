@@ -91,12 +91,16 @@ std::size_t ButtonNumber(std::string_view text, std::size_t count) {
     return number >= 1 && number <= count ? number : 0;
 }
 
-// A form's controls of one class, in column order: by Top, then Left.
+// The terminal shows a form's buttons, which a typed line presses, and its labels: the controls
+// whose class is TButton or TLabel or derives from one of them. Any other control is left out.
+// These are the form's controls whose class is Control's or derives from it, in column order:
+// by Top, then Left.
 template <class Control>
 std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     std::vector<Control*> found;
     for (TControl* control : form.Controls())
-        if (auto* typed = dynamic_cast<Control*>(control)) found.push_back(typed);
+        if (control->Class().InheritsFrom(Control::StaticClass()))
+            found.push_back(&dynamic_cast<Control&>(*control));
     std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
         return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
     });

@@ -1,0 +1,41 @@
+#pragma once
+// Control classes of the tests' own, which nothing in the library knows: the form reader and
+// each front end take them from their declarations alone. Each registers itself with the form
+// reader, so a form description may create it.
+
+#include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
+
+namespace test_controls {
+
+// A bar, with properties of its own: Progress and BarColor.
+class TGauge : public TControl {
+public:
+    using TControl::TControl;
+    static const TControlClass& StaticClass() {
+        static const TControlClass c = TPublish<TGauge>("TGauge", TControl::StaticClass())
+            .Integer("Progress", &TGauge::Progress, 0, 100)
+            .Choice("BarColor", &TGauge::BarColor, kColorNames, "colour");
+        return c;
+    }
+    const TControlClass& Class() const override { return StaticClass(); }
+
+    int Progress = 0;
+    TColor BarColor = TColor::clBlack;
+};
+
+// A button by another name, with nothing of its own.
+class TBigButton : public TButton {
+public:
+    using TButton::TButton;
+    static const TControlClass& StaticClass() {
+        static const TControlClass c = TPublish<TBigButton>("TBigButton", TButton::StaticClass());
+        return c;
+    }
+    const TControlClass& Class() const override { return StaticClass(); }
+};
+
+inline const TRegisterControl<TGauge> registerGauge;
+inline const TRegisterControl<TBigButton> registerBigButton;
+
+}  // namespace test_controls
