@@ -1,7 +1,6 @@
 # Installing the program like a desktop application, and packaging it for Debian.
 include(GNUInstallDirs)
 
-set(SZABLONY_APP_ID example.szablony.szablony)
 set(SZABLONY_CONTACT "The Szablony developers <szablony@example.invalid>")
 set(desktop_dir ${PROJECT_SOURCE_DIR}/app/desktop)
 set(package_dir ${PROJECT_SOURCE_DIR}/app/package)

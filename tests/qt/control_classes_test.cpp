@@ -1,8 +1,10 @@
 // Control classes of the test's own in a real window: one with a widget of its own, registered
 // here and nowhere in the front end; one derived from TButton, which is made as its base is;
-// and one with no widget anywhere along its bases, which the window leaves out.
+// and one with no widget anywhere along its bases, which the window leaves out. Then the
+// desktop entry the application names.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -135,6 +137,12 @@ TEST(ControlClasses, EachBecomesTheWidgetOfItsOwnClassOrOfItsNearestBase) {
 
     QTest::mouseClick(big, Qt::LeftButton);
     EXPECT_EQ(form.pressedBy, (std::vector<TObject*>{form.Big}));
+}
+
+// The desktop entry the windows belong to, the name a Wayland compositor knows them by, is the
+// one the build installs.
+TEST(QtApplication, NamesTheProgramsDesktopEntry) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(SZABLONY_APP_ID));
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     // setting; Qt's own scaling is kept to whole factors (the user's environment may say else).
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     InstallFontSubstitutes();
+    // So that the desktop links the windows to the program's desktop entry and its icon: the
+    // Wayland compositor knows a window's program only by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(SZABLONY_APP_ID));
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
     std::string numbers = numeric != nullptr ? numeric : "C";
     StartupLog log;
