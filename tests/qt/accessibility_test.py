@@ -168,12 +168,20 @@ def run(pyatspi, designed):
 
     # Each button in tab order: Space presses it; each box is read and closed with Space; the
     # focus then is back on the button.
-    def open_box(seen):
+    # The box on screen now; a box closed but not yet gone from the bus is not shown any more.
+    def open_box():
         app = application()
         for child in app:
-            if child is not None and child.getRoleName() in ("dialog", "alert") and id(child) not in seen:
+            if (child is not None and child.getRoleName() in ("dialog", "alert")
+                    and child.getState().contains(pyatspi.STATE_SHOWING)):
                 return child
         return None
+
+    def gone(box):
+        try:
+            return not box.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:  # no longer on the bus at all
+            return True
 
     def box_text(box):
         # The box is captioned with the title; its text is the name of the label that has one
@@ -187,17 +195,18 @@ def run(pyatspi, designed):
     for control in buttons:
         name = control["name"]
         expected = designed["boxes"][name]
-        current = focused()
+        # The Tab from the previous button may still be on its way on a busy machine.
+        current = wait_for(lambda: (lambda now: now if now == name else None)(focused()), 5) or focused()
         check(current == name, "the focus is on %s before pressing it, not %r" % (name, current))
         key(SPACE)
         texts = []
         for _ in expected:
-            box = wait_for(lambda: open_box(()), 10)
+            box = wait_for(lambda: open_box(), 10)
             if box is None:
                 break
             texts.append(box_text(box))
             key(SPACE)
-            wait_for(lambda: (lambda b: True if b is None or b.name != box.name or not b.getState().contains(pyatspi.STATE_SHOWING) else None)(open_box(())), 5)
+            wait_for(lambda: gone(box), 5)
             time.sleep(0.1)
         check(texts == expected, "%s shows %r, not %r" % (name, texts, expected))
         back = wait_for(lambda: focused() == name, 5)
