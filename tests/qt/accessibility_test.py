@@ -6,16 +6,18 @@ there and this script reads it as a screen reader does: the window's role and na
 button's name and press action, the labels' texts, the Tab order, each box's text exactly, and
 the keyboard focus back on the pressed button once its last box is closed.
 
-Usage: accessibility_test.py PROGRAM DESIGNED_WINDOW_JSON_PROGRAM
+Usage: accessibility_test.py PROGRAM
 """
 
-import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import designed_window  # noqa: E402
 
 TAB, SPACE = 0xFF09, 0x20
 failures = []
@@ -60,8 +62,7 @@ def start_session_bus(environment):
 
 
 def main():
-    program, describe = sys.argv[1], sys.argv[2]
-    designed = json.loads(subprocess.run([describe], check=True, capture_output=True, text=True).stdout)
+    program = sys.argv[1]
 
     runtime = tempfile.mkdtemp(prefix="szablony-a11y-")
     children = []
@@ -95,7 +96,7 @@ def main():
         app_process = subprocess.Popen([program], env=environment, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL)
         children.append(app_process)
-        run(pyatspi, designed)
+        run(pyatspi)
         check(app_process.poll() is None, "the program is still running after the boxes")
     finally:
         for child in reversed(children):
@@ -111,7 +112,7 @@ def main():
     sys.exit(1 if failures else 0)
 
 
-def run(pyatspi, designed):
+def run(pyatspi):
     def application():
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
@@ -124,7 +125,7 @@ def run(pyatspi, designed):
         if app is None:
             return None
         for child in app:
-            if child is not None and child.name == designed["caption"]:
+            if child is not None and child.name == designed_window.caption:
                 return child
         return None
 
@@ -136,8 +137,8 @@ def run(pyatspi, designed):
 
     children = [c for c in main if c is not None]
     by_name = {}
-    check(len(children) == len(designed["controls"]), "as many children as designed controls")
-    for control, child in zip(designed["controls"], children):
+    check(len(children) == len(designed_window.controls), "as many children as designed controls")
+    for control, child in zip(designed_window.controls, children):
         role = "push button" if control["button"] else "label"
         check(child.getRoleName() == role, "%s is a %s, not a %r" % (control["name"], role, child.getRoleName()))
         check(child.name == control["caption"], "%s is named %r, not %r" % (control["name"], control["caption"], child.name))
@@ -157,7 +158,7 @@ def run(pyatspi, designed):
         pyatspi.Registry.generateKeyboardEvent(symbol, None, pyatspi.KEY_SYM)
 
     # Tab follows the designed order, from the first tab stop round to it again.
-    buttons = sorted((c for c in designed["controls"] if c["button"]), key=lambda c: c["tabOrder"])
+    buttons = sorted((c for c in designed_window.controls if c["button"]), key=lambda c: c["tab_order"])
     order = [c["name"] for c in buttons] + [buttons[0]["name"]]
     visited = [wait_for(focused)]
     for _ in order[1:]:
@@ -194,7 +195,7 @@ def run(pyatspi, designed):
 
     for control in buttons:
         name = control["name"]
-        expected = designed["boxes"][name]
+        expected = designed_window.texts_of(name)
         # The Tab from the previous button may still be on its way on a busy machine.
         current = wait_for(lambda: (lambda now: now if now == name else None)(focused()), 5) or focused()
         check(current == name, "the focus is on %s before pressing it, not %r" % (name, current))

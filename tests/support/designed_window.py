@@ -3,7 +3,8 @@
 The window (caption, size, font, controls in creation order) is read from the program's own
 form description, app/Unit1.dfm; the texts of the boxes each button shows from boxes.json
 beside this file. Nothing else holds these facts: the C++ tests and the start-up benchmark get
-them through the table this script writes, the transcript generator by importing it.
+them through the table this script writes, the transcript generator and the accessibility
+test by importing it.
 
     python3 designed_window.py cpp OUTPUT   writes the C++ table (see DesignedWindow.h)
     python3 designed_window.py captions     prints the window's caption, then every control's
