@@ -1,22 +1,33 @@
 // The yardstick for the program's start-up: a plain Qt Widgets program showing one window
 // with the same twelve controls at the same places, in the same font, and nothing else.
+// With --font it prints the family the window's font comes out as, and ends.
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstring>
+
 #include "DesignedWindow.h"
+#include "FontSubstitutes.h"
 
 int main(int argc, char** argv) {
     // As the program does, so both draw the same pixels.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    InstallFontSubstitutes();
     QApplication application(argc, argv);
     QWidget window;
     window.setWindowTitle(designed::kCaption);
     QFont font(designed::kForm.fontName);
     font.setPixelSize(-designed::kForm.fontHeight);
     window.setFont(font);
+    if (argc > 1 && std::strcmp(argv[1], "--font") == 0) {
+        std::printf("%s\n", QFontInfo(window.font()).family().toUtf8().constData());
+        return 0;
+    }
 
     // In creation order, at the stored places: the measurement runs at 120 pixels per inch, the
     // form's own, so nothing is scaled. A label is as wide as its caption.

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "FontSubstitutes.h"
 #include "FormWindow.h"
 #include "IconSet.h"
 #include "MessageBox.h"

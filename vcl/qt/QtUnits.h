@@ -17,10 +17,6 @@ qreal PixelRatio();
 // A rectangle in screen pixels, in Qt's units: edges are converted, so neighbours stay touching.
 QRect ToQtUnits(int left, int top, int width, int height, qreal ratio);
 
-// Makes the design fonts, which Linux does not have, come out as the fonts that stand in for
-// them. Once, before any font is made.
-void InstallFontSubstitutes();
-
 // The font at its size in Qt's units (pixel for pixel on an unscaled screen). A negative height
 // is the character height; a positive one the height of the whole cell, ascent and descent.
 QFont WidgetFont(const TFont& font, qreal ratio);
