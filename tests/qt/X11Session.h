@@ -76,6 +76,9 @@ public:
     Rect Frame(xcb_window_t window);
     // A property of 32-bit items, as the window's client set it.
     std::vector<std::uint32_t> Cardinals(xcb_window_t window, const char* property);
+    // Moves the window's top left there as a user's tool does: a window manager, when there is
+    // one, is asked to do it and tells the client.
+    void Move(xcb_window_t window, int x, int y);
     // Asks the window's client to close it, as the window manager's close button does.
     void Close(xcb_window_t window);
 

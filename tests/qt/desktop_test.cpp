@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,10 +121,13 @@ TEST_F(OnDesktop, EveryCaptionFitsInTheWidgetsOwnFont) {
             EXPECT_FALSE(labels[i].intersects(labels[j])) << "labels " << i + 1 << " and " << j + 1;
 }
 
-// While it lives, measures each box's frame as the window system gives it, then presses OK.
+// While it lives, measures each box's frame as the window system gives it, does what it is
+// given to the box, if anything, then presses OK.
 class FrameWatcher : public QObject {
 public:
-    FrameWatcher() { qApp->installEventFilter(this); }
+    explicit FrameWatcher(std::function<void(QMessageBox*)> then = {}) : then_(std::move(then)) {
+        qApp->installEventFilter(this);
+    }
     ~FrameWatcher() override { qApp->removeEventFilter(this); }
 
     struct Seen {
@@ -141,10 +145,13 @@ private:
             if (open == nullptr) return;
             Rect frame = SettledFrame(open);
             boxes.push_back({open->text().toStdString(), frame});
-            QTest::mouseClick(open->buttons().front(), Qt::LeftButton);
+            if (then_) then_(open);
+            if (open != nullptr) QTest::mouseClick(open->buttons().front(), Qt::LeftButton);
         });
         return false;
     }
+
+    std::function<void(QMessageBox*)> then_;
 };
 
 TEST_F(OnDesktop, EveryBoxsFrameIsCentredOnTheScreenAndTheFocusComesBackToTheButton) {
@@ -188,6 +195,30 @@ TEST_F(OnDesktop, EveryBoxsFrameIsCentredOnTheScreenAndTheFocusComesBackToTheBut
         check(watcher.boxes);
     }
     std::printf("largest distance of a box's centre from the screen's: %g px\n", farthest);
+}
+
+TEST_F(OnDesktop, ABoxMovedAfterItSettledStaysWhereItWasPut) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const int target = 100;
+    Rect moved, later;
+    FrameWatcher watcher([&](QMessageBox* box) {
+        auto id = static_cast<xcb_window_t>(box->winId());
+        x11->Move(id, target, target);
+        moved = SettledFrame(box);
+        // Longer than anything the program does to a box after showing it.
+        QTest::qWait(1500);
+        later = x11->Frame(id);
+    });
+    ShowMessage("Przesun mnie");
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    const Rect centred = watcher.boxes[0].frame;
+    SCOPED_TRACE("centred at " + Text(centred) + ", moved to " + Text(moved) + ", later " + Text(later));
+    // The client's top left goes where it was asked; its frame, if any, round it.
+    EXPECT_NEAR(moved.x, target, 20);
+    EXPECT_NEAR(moved.y, target, 60);
+    EXPECT_EQ(moved.width, centred.width);
+    EXPECT_EQ(moved.height, centred.height);
+    EXPECT_EQ(later, moved);
 }
 
 // Xvfb at the setting, with the window manager when asked, for the whole test program.

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 #include "QtUnits.h"
 
 namespace {
@@ -32,7 +34,7 @@ public:
         watch_.setInterval(25);
         QObject::connect(&watch_, &QTimer::timeout, this, [this] {
             if (++ticks_ >= 40) watch_.stop();
-            Place();
+            PlaceOnFrame();
         });
         if (owner != nullptr && owner->windowHandle() != nullptr) {
             winId();
@@ -43,22 +45,26 @@ public:
     }
 
 protected:
-    // Placed once its size is known (as it is shown), then from the frame the window system
-    // really gave it, until that frame stands centred.
+    // Placed as it is shown, from a guess of its frame; then, once mapped, centred once more
+    // on the frame the window system really gave it, and again only if that frame (or the
+    // box's size) turns out different within the first second. Where the box is moved to,
+    // by the user or the window manager, it stays.
     bool event(QEvent* event) override {
         bool handled = QMessageBox::event(event);
         if (!ClientsPlaceWindows()) return handled;
         switch (event->type()) {
             case QEvent::Show:
-                moves_ = 0;
                 ticks_ = 0;
-                Place();
+                placed_.reset();
+                // Not mapped yet: Qt places the client, and the frame will go round it.
+                move(Centred(expected_) + QPoint(expected_.left(), expected_.top()));
                 watch_.start();
                 break;
-            case QEvent::Move:
-            case QEvent::Resize:
             case QEvent::Expose:
-                Place();
+                PlaceOnFrame();
+                break;
+            case QEvent::Hide:
+                watch_.stop();
                 break;
             default:
                 break;
@@ -76,25 +82,27 @@ private:
                       area.y() + (area.height() - outer.height()) / 2);
     }
 
-    void Place() {
+    // Mapped: Qt places the frame. Centred on each frame (and size) not centred on before.
+    void PlaceOnFrame() {
         QWindow* window = windowHandle();
-        if (window == nullptr || !window->isExposed()) {
-            // Not mapped yet: Qt places the client, and the frame will go round it.
-            move(Centred(expected_) + QPoint(expected_.left(), expected_.top()));
-            return;
-        }
-        // Mapped: Qt places the frame. A window manager that keeps moving it is let be.
-        QPoint centred = Centred(window->frameMargins());
-        if (frameGeometry().topLeft() != centred && moves_ < 5) {
-            ++moves_;
-            move(centred);
-        }
+        if (window == nullptr || !window->isExposed() || !watch_.isActive()) return;
+        const QMargins frame = window->frameMargins();
+        const Placement now{frame, size()};
+        if (placed_ == now) return;
+        placed_ = now;
+        move(Centred(frame));
     }
+
+    struct Placement {
+        QMargins frame;
+        QSize size;
+        friend bool operator==(const Placement&, const Placement&) = default;
+    };
 
     QMargins expected_;
     QTimer watch_;
     int ticks_ = 0;
-    int moves_ = 0;
+    std::optional<Placement> placed_;
 };
 
 }  // namespace
