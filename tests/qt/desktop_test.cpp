@@ -105,13 +105,15 @@ TEST_F(OnDesktop, EveryCaptionFitsInTheWidgetsOwnFont) {
             auto* label = Child<QLabel>(c.name);
             ASSERT_NE(label, nullptr);
             QFontMetrics metrics(label->font());
-            // All of it: as wide as drawn, the whole line with descenders and underscores
-            // (which sit within the descent), and the right end inside the window.
-            QRect ink = metrics.boundingRect(label->text());
-            EXPECT_GE(label->width(), ink.x() + ink.width());
+            // All of it: the text's own ink (underscores and descenders included) inside the
+            // label, which draws its line from the top, the line laid out as wide as it is,
+            // and the right end inside the window.
+            ASSERT_TRUE(label->alignment() & Qt::AlignTop);
+            QRect ink = metrics.boundingRect(label->text()).translated(0, metrics.ascent());
+            EXPECT_LE(ink.bottom(), label->height() - 1) << "ink " << ink.bottom() + 1 << " rows down";
+            EXPECT_LE(ink.right(), label->width() - 1) << "ink " << ink.right() + 1 << " columns across";
             EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
             EXPECT_LE(metrics.height(), label->height());
-            EXPECT_LE(metrics.underlinePos() + metrics.lineWidth(), metrics.descent());
             EXPECT_LE(label->geometry().right(), window->width() - 1);
             labels.push_back(label->geometry());
         }
