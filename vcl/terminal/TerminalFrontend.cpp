@@ -118,12 +118,15 @@ TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view comma
 
 // A stream buffer on a file descriptor. Interrupted and short writes and reads are carried on,
 // a descriptor left non-blocking is waited for, and the error that stops it is kept: from then
-// on it writes and reads nothing. A descriptor that is closed when it is made counts as failed
-// at once, so whatever the process opens later under that number is never touched.
+// on it writes and reads nothing. A descriptor that was closed at start, or is closed when it
+// is made, counts as failed at once, so whatever holds that number now is never touched.
 class FileBuffer final : public std::streambuf {
 public:
-    explicit FileBuffer(int fd) : fd_(fd) {
-        if (fcntl(fd, F_GETFL) == -1) error_ = errno;
+    explicit FileBuffer(int fd, bool closedAtStart = false) : fd_(fd) {
+        if (closedAtStart)
+            error_ = EBADF;
+        else if (fcntl(fd, F_GETFL) == -1)
+            error_ = errno;
         setp(output_, output_ + sizeof output_);
     }
     FileBuffer(const FileBuffer&) = delete;
@@ -388,16 +391,20 @@ void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
 // The process's own standard input and output, made before the front end that uses them.
 class ProcessStreams {
 protected:
-    FileBuffer input_{STDIN_FILENO};
-    FileBuffer output_{STDOUT_FILENO};
+    explicit ProcessStreams(ClosedStreams closed)
+        : input_(STDIN_FILENO, closed.input), output_(STDOUT_FILENO, closed.output) {}
+
+    FileBuffer input_;
+    FileBuffer output_;
     std::istream in_{&input_};
     std::ostream out_{&output_};
 };
 
 class ProcessTerminalFrontend final : private ProcessStreams, public TerminalFrontend {
 public:
-    explicit ProcessTerminalFrontend(TerminalOptions options)
-        : TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, std::move(options),
+    ProcessTerminalFrontend(ClosedStreams closed, TerminalOptions options)
+        : ProcessStreams(closed),
+          TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, std::move(options),
                            &input_, &output_) {}
 };
 
@@ -447,11 +454,12 @@ std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream&
     return std::make_unique<TerminalFrontend>(in, out, std::move(options));
 }
 
-std::unique_ptr<Frontend> CreateTerminalFrontend() {
-    TerminalOptions options = ChooseOptions(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
-                                            std::getenv("TERM"));
+std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed) {
+    const bool outputIsTerminal = !closed.output && isatty(STDOUT_FILENO) == 1;
+    TerminalOptions options =
+        ChooseOptions(outputIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
     options.columns = [] { return TerminalColumns(STDOUT_FILENO); };
-    return std::make_unique<ProcessTerminalFrontend>(std::move(options));
+    return std::make_unique<ProcessTerminalFrontend>(closed, std::move(options));
 }
 
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term) {

@@ -48,9 +48,18 @@ struct TerminalOptions {
 inline constexpr int kExitInputOutputError = 1;  // output not written, or input not read
 inline constexpr int kExitPipeClosed = 141;      // the reader of the output pipe has gone
 
+// Which of the process's standard streams were closed when it started. The process puts
+// /dev/null in their place at once, so that nothing it opens later lands on their numbers; the
+// front end still reports them as closed.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+};
+
 // On the process's standard input and output: the terminal layout when the output is a
-// terminal, styled as ChooseOptions says, the width read from the terminal.
-std::unique_ptr<Frontend> CreateTerminalFrontend();
+// terminal, styled as ChooseOptions says, the width read from the terminal. A stream closed at
+// start fails at the first use, as closed ("Bad file descriptor").
+std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed = {});
 // On the given streams. Their failures are checked; their causes are not known.
 std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
                                                  TerminalOptions options);
