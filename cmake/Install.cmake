@@ -57,7 +57,7 @@ if(SZABLONY_GUI)
   target_link_libraries(IconToPng PRIVATE vcl-qt-icons)
   set(icon_dir ${PROJECT_BINARY_DIR}/icons/hicolor)
   set(icon_files)
-  foreach(size 16 24 32 48 64 128 256)
+  foreach(size IN LISTS SZABLONY_ICON_SIZES)
     list(APPEND icon_files ${icon_dir}/${size}x${size}/apps/${SZABLONY_APP_ID}.png)
   endforeach()
   add_custom_command(OUTPUT ${icon_files}

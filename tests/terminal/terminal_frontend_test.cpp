@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxFrame.h"
 #include "FramedBoxes.h"
 #include "TerminalFrontend.h"
 #include "TestControls.h"

@@ -116,8 +116,24 @@ struct Fault {
     Output output;
     bool ignoreSigpipe;
     Ending ending;
-    const char* error;  // all that goes to standard error
+    std::string error;  // all that goes to standard error
+    // A display asked for that cannot be used: Qt is brought up and given up before the
+    // terminal takes over ("NAME=value"; none when null).
+    const char* display = nullptr;
 };
+
+// What the program says when it gives the window up for the terminal (only a program that
+// has the window says it).
+std::string NoWindow([[maybe_unused]] const std::string& platform) {
+#ifndef SZABLONY_HAVE_QT
+    return "";
+#endif
+    return "The window cannot be shown (Qt platform \"" + platform +
+           "\"), so the program runs in the terminal instead.\n";
+}
+
+// No X server has a number this high.
+constexpr const char* kDeadDisplay = "DISPLAY=:32097";
 
 TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
     const Fault faults[] = {
@@ -133,6 +149,17 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
          "Szablony: cannot read input: Is a directory\n"},
         {"input closed", Input::Closed, "", Output::Pipe, false, {true, 1},
          "Szablony: cannot read input: Bad file descriptor\n"},
+        // What Qt opens and leaves behind must not take the place of a closed stream.
+        {"input closed, offscreen asked", Input::Closed, "", Output::Pipe, false, {true, 1},
+         NoWindow("offscreen") + "Szablony: cannot read input: Bad file descriptor\n",
+         "QT_QPA_PLATFORM=offscreen"},
+        {"input closed, a dead display", Input::Closed, "", Output::Pipe, false, {true, 1},
+         NoWindow("xcb") + "Szablony: cannot read input: Bad file descriptor\n", kDeadDisplay},
+        {"output closed, offscreen asked", Input::Waiting, "", Output::Closed, false, {true, 1},
+         NoWindow("offscreen") + "Szablony: cannot write output: Bad file descriptor\n",
+         "QT_QPA_PLATFORM=offscreen"},
+        {"output closed, a dead display", Input::Waiting, "", Output::Closed, false, {true, 1},
+         NoWindow("xcb") + "Szablony: cannot write output: Bad file descriptor\n", kDeadDisplay},
         // The reader of the pipe has gone: the end of the output, without a word.
         {"a pipe without reader", Input::Waiting, "", Output::ReaderGone, false, {false, SIGPIPE}, ""},
         {"a pipe without reader, SIGPIPE ignored", Input::Waiting, "", Output::ReaderGone, true,
@@ -154,7 +181,9 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         if (fault.input == Input::Late) {
             ASSERT_EQ(fcntl(in[0], F_SETFL, O_NONBLOCK), 0);
         }
-        pid_t child = Start(Environment({}), [&] {
+        std::vector<std::string> display;
+        if (fault.display != nullptr) display.push_back(fault.display);
+        pid_t child = Start(Environment(display), [&] {
             signal(SIGPIPE, fault.ignoreSigpipe ? SIG_IGN : SIG_DFL);
             switch (fault.input) {
                 case Input::Text:

@@ -1,6 +1,11 @@
-// The process entry: keeps the command line, picks the front end (the window where a display
-// is reachable, the terminal otherwise), and runs the program's WinMain.
+// The process entry: fills the standard streams it was started without, picks the front end
+// (the window where a display is reachable, the terminal otherwise), and runs the program's
+// WinMain.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -15,6 +20,24 @@
 
 namespace {
 
+// Puts /dev/null on each of the standard descriptors that is closed, so that nothing the
+// process opens later (Qt, tried and given up, leaves descriptors behind) takes its number and
+// is read or written as the stream. Says which of the streams were closed.
+ClosedStreams FillClosedStandardStreams() {
+    bool closed[3] = {};
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed[fd] = true;
+        // The lower ones are open by now, so this takes fd itself.
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+    return {closed[STDIN_FILENO], closed[STDOUT_FILENO]};
+}
+
 [[maybe_unused]] bool Set(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
@@ -28,21 +51,24 @@ namespace {
     return false;
 }
 
-std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unused]] char** argv) {
+std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unused]] char** argv,
+                                       ClosedStreams closed) {
 #ifdef SZABLONY_HAVE_QT
-    // A platform named outright (the offscreen one of the tests, say) counts as a display.
+    // A platform named outright is tried; one that shows no window to a user (offscreen,
+    // minimal) is given up for the terminal.
     if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM") ||
         PlatformNamed(argc, argv)) {
         if (auto frontend = CreateQtFrontend(argc, argv)) return frontend;
     }
 #endif
-    return CreateTerminalFrontend();
+    return CreateTerminalFrontend(closed);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<Frontend> frontend = PickFrontend(argc, argv);
+    const ClosedStreams closed = FillClosedStandardStreams();
+    std::unique_ptr<Frontend> frontend = PickFrontend(argc, argv, closed);
     ScopedFrontend active(*frontend);
     // The application and its forms go before the front end that shows them.
     TApplication application;

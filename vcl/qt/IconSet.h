@@ -7,8 +7,9 @@
 
 #include <array>
 
-// The sizes of the hicolor icon theme a desktop application ships, in pixels.
-inline constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+// The sizes of the hicolor icon theme a desktop application ships, in pixels (the build's
+// SZABLONY_ICON_SIZES, which the install rules read too).
+inline constexpr std::array kIconSizes = std::to_array<int>({SZABLONY_ICON_SIZES});
 
 // The square picture at size x size pixels. Each source pixel is an exact square of the result:
 // whole-factor enlargements stay crisp (nearest neighbour), and any other size takes every

@@ -1,7 +1,5 @@
 #include "TerminalFrontend.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -12,8 +10,10 @@
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <streambuf>
 
+#include "BoxFrame.h"
+#include "Commands.h"
+#include "FileBuffer.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -26,70 +26,6 @@ constexpr std::size_t kMaxLine = 4096;
 
 constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kNormal = "\x1b[0m";
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The columns text takes: UTF-8 continuation bytes take none.
-std::size_t Columns(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
-}
-
-// The offset of the first byte of text's column-th column (0-based); text.size() past its end.
-std::size_t OffsetOfColumn(std::string_view text, std::size_t column) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsContinuationByte(text[i])) continue;
-        if (seen == column) return i;
-        ++seen;
-    }
-    return text.size();
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (;;) {
-        std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) return lines;
-        text.remove_prefix(end + 1);
-    }
-}
-
-// A typed line or a caption as the two are compared: without the blanks around it, each run
-// of blanks inside it as one space, and its ASCII letters in lower case.
-std::string Normalized(std::string_view text) {
-    std::string result;
-    bool blank = false;
-    for (char c : text) {
-        if (IsBlank(c)) {
-            blank = true;
-            continue;
-        }
-        if (blank && !result.empty()) result += ' ';
-        blank = false;
-        result += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return result;
-}
-
-bool IsQuit(std::string_view command) {
-    return command == "q" || command == "quit" || command == "exit";
-}
-
-// 1 to count for a run of digits naming a button (leading zeros allowed), 0 for anything else.
-std::size_t ButtonNumber(std::string_view text, std::size_t count) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
-    if (text.size() > 9) return 0;  // more than any form has buttons
-    std::size_t number = 0;
-    for (char c : text) number = number * 10 + static_cast<std::size_t>(c - '0');
-    return number >= 1 && number <= count ? number : 0;
-}
 
 // The terminal shows a form's buttons, which a typed line presses, and its labels: the controls
 // whose class is TButton or TLabel or derives from one of them. Any other control is left out.
@@ -106,92 +42,6 @@ std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     });
     return found;
 }
-
-// The button a normalized command names, by its number or its caption; nullptr for none.
-TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view command) {
-    if (std::size_t number = ButtonNumber(command, buttons.size())) return buttons[number - 1];
-    auto found = std::find_if(buttons.begin(), buttons.end(), [&](const TButton* b) {
-        return Normalized(b->Caption.str()) == command;
-    });
-    return found == buttons.end() ? nullptr : *found;
-}
-
-// A stream buffer on a file descriptor. Interrupted and short writes and reads are carried on,
-// a descriptor left non-blocking is waited for, and the error that stops it is kept: from then
-// on it writes and reads nothing. A descriptor that is closed when it is made counts as failed
-// at once, so whatever the process opens later under that number is never touched.
-class FileBuffer final : public std::streambuf {
-public:
-    explicit FileBuffer(int fd) : fd_(fd) {
-        if (fcntl(fd, F_GETFL) == -1) error_ = errno;
-        setp(output_, output_ + sizeof output_);
-    }
-    FileBuffer(const FileBuffer&) = delete;
-    FileBuffer& operator=(const FileBuffer&) = delete;
-
-    // The errno value that stopped it; 0 while it works.
-    int Error() const { return error_; }
-
-protected:
-    int sync() override {
-        bool written = WriteAll(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        setp(output_, output_ + sizeof output_);
-        return written ? 0 : -1;
-    }
-
-    int_type overflow(int_type c) override {
-        if (sync() != 0) return traits_type::eof();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-
-    int_type underflow() override {
-        while (error_ == 0) {
-            ssize_t got = ::read(fd_, input_, sizeof input_);
-            if (got > 0) {
-                setg(input_, input_, input_ + got);
-                return traits_type::to_int_type(*gptr());
-            }
-            if (got == 0) break;  // the end of the input
-            if (errno != EINTR && !WaitFor(POLLIN)) error_ = errno;
-        }
-        return traits_type::eof();
-    }
-
-private:
-    bool WriteAll(const char* data, std::size_t size) {
-        while (size > 0 && error_ == 0) {
-            ssize_t written = ::write(fd_, data, size);
-            if (written > 0) {
-                data += written;
-                size -= static_cast<std::size_t>(written);
-            } else if (written == 0) {
-                error_ = EIO;  // a write that takes nothing would never end
-            } else if (errno != EINTR && !WaitFor(POLLOUT)) {
-                error_ = errno;
-            }
-        }
-        return error_ == 0;
-    }
-
-    // After a failed call: waits until the descriptor is ready when it only was not ready
-    // yet (it was left non-blocking); false for a real error, with errno kept.
-    bool WaitFor(short events) {
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        pollfd ready{fd_, events, 0};
-        while (poll(&ready, 1, -1) < 0)
-            if (errno != EINTR) return false;
-        return true;
-    }
-
-    int fd_;
-    int error_ = 0;
-    char output_[4096];
-    char input_[4096];
-};
 
 class TerminalFrontend : public Frontend {
 public:
@@ -388,16 +238,20 @@ void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
 // The process's own standard input and output, made before the front end that uses them.
 class ProcessStreams {
 protected:
-    FileBuffer input_{STDIN_FILENO};
-    FileBuffer output_{STDOUT_FILENO};
+    explicit ProcessStreams(ClosedStreams closed)
+        : input_(STDIN_FILENO, closed.input), output_(STDOUT_FILENO, closed.output) {}
+
+    FileBuffer input_;
+    FileBuffer output_;
     std::istream in_{&input_};
     std::ostream out_{&output_};
 };
 
 class ProcessTerminalFrontend final : private ProcessStreams, public TerminalFrontend {
 public:
-    explicit ProcessTerminalFrontend(TerminalOptions options)
-        : TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, std::move(options),
+    ProcessTerminalFrontend(ClosedStreams closed, TerminalOptions options)
+        : ProcessStreams(closed),
+          TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, std::move(options),
                            &input_, &output_) {}
 };
 
@@ -415,43 +269,17 @@ std::size_t TerminalColumns(int fd) {
 
 }  // namespace
 
-std::vector<std::string> FrameBox(std::string_view text, std::size_t columns) {
-    std::vector<std::string_view> lines = SplitLines(text);
-    std::size_t longest = 0;
-    for (std::string_view line : lines) longest = std::max(longest, Columns(line));
-    const std::size_t inner = std::min(longest, std::max<std::size_t>(columns, 3) - 2);
-
-    const std::string rule = "+" + std::string(inner, '-') + "+";
-    std::vector<std::string> framed{rule};
-    for (std::string_view line : lines) {
-        while (Columns(line) > inner) {
-            const std::size_t edge = OffsetOfColumn(line, inner);  // the first byte that is out
-            std::size_t cut = edge;
-            for (std::size_t i = edge; i > 0; --i) {
-                if (line[i - 1] == ' ' && line[i] != ' ') {  // after a run of spaces
-                    cut = i;
-                    break;
-                }
-            }
-            framed.push_back("|" + std::string(line.substr(0, cut)) + "\\");
-            line.remove_prefix(cut);
-        }
-        framed.push_back("|" + std::string(line) + "|");
-    }
-    framed.push_back(rule);
-    return framed;
-}
-
 std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
                                                  TerminalOptions options) {
     return std::make_unique<TerminalFrontend>(in, out, std::move(options));
 }
 
-std::unique_ptr<Frontend> CreateTerminalFrontend() {
-    TerminalOptions options = ChooseOptions(isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"),
-                                            std::getenv("TERM"));
+std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed) {
+    const bool outputIsTerminal = !closed.output && isatty(STDOUT_FILENO) == 1;
+    TerminalOptions options =
+        ChooseOptions(outputIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
     options.columns = [] { return TerminalColumns(STDOUT_FILENO); };
-    return std::make_unique<ProcessTerminalFrontend>(std::move(options));
+    return std::make_unique<ProcessTerminalFrontend>(closed, std::move(options));
 }
 
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term) {

@@ -13,7 +13,7 @@
 //
 // That is the plain layout, for a pipe or a file: one text per line, unwrapped, and each
 // prompt ends its line. On a terminal a prompt keeps the cursor on its line and a box is framed
-// to fit the terminal's width at the moment it is shown (see FrameBox).
+// to fit the terminal's width at the moment it is shown (see FrameBox, in BoxFrame.h).
 //
 // An error box says so after its caption ("[Szablony] Error"). Once the input has ended, later
 // boxes return at once without being shown; an error box then goes to standard error.
@@ -48,9 +48,18 @@ struct TerminalOptions {
 inline constexpr int kExitInputOutputError = 1;  // output not written, or input not read
 inline constexpr int kExitPipeClosed = 141;      // the reader of the output pipe has gone
 
+// Which of the process's standard streams were closed when it started. The process puts
+// /dev/null in their place at once, so that nothing it opens later lands on their numbers; the
+// front end still reports them as closed.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+};
+
 // On the process's standard input and output: the terminal layout when the output is a
-// terminal, styled as ChooseOptions says, the width read from the terminal.
-std::unique_ptr<Frontend> CreateTerminalFrontend();
+// terminal, styled as ChooseOptions says, the width read from the terminal. A stream closed at
+// start fails at the first use, as closed ("Bad file descriptor").
+std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed = {});
 // On the given streams. Their failures are checked; their causes are not known.
 std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
                                                  TerminalOptions options);
@@ -59,11 +68,3 @@ std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream&
 // NO_COLOR is set to anything but the empty string or the terminal calls itself "dumb".
 // Null means unset. Neither variable changes the layout.
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term);
-
-// The lines of a framed box for a terminal columns wide: a rule, the text's lines, a rule.
-// Each line of the text stands between '|' and '|'. A line wider than the frame is cut, at the
-// last run of spaces that fits (the spaces stay at the end of the piece) or else at the
-// frame's edge, and each piece but the last ends in '\' instead of '|'. The frame is as wide
-// as the longest line and at most columns (never less than three). Every character is kept:
-// the text is the pieces between the bars, joined, with a line break after each '|'-ended one.
-std::vector<std::string> FrameBox(std::string_view text, std::size_t columns);

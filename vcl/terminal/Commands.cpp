@@ -1,0 +1,49 @@
+#include "Commands.h"
+
+#include <algorithm>
+
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::string Normalized(std::string_view text) {
+    std::string result;
+    bool blank = false;
+    for (char c : text) {
+        if (IsBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !result.empty()) result += ' ';
+        blank = false;
+        result += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return result;
+}
+
+bool IsQuit(std::string_view command) {
+    return command == "q" || command == "quit" || command == "exit";
+}
+
+std::size_t ButtonNumber(std::string_view text, std::size_t count) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+    if (text.size() > 9) return 0;  // more than any form has buttons
+    std::size_t number = 0;
+    for (char c : text) number = number * 10 + static_cast<std::size_t>(c - '0');
+    return number >= 1 && number <= count ? number : 0;
+}
+
+TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view command) {
+    if (std::size_t number = ButtonNumber(command, buttons.size())) return buttons[number - 1];
+    auto found = std::find_if(buttons.begin(), buttons.end(), [&](const TButton* b) {
+        return Normalized(b->Caption.str()) == command;
+    });
+    return found == buttons.end() ? nullptr : *found;
+}
