@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "QtUnits.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -45,17 +46,19 @@ public:
     }
 
 protected:
-    // Placed as it is shown, from a guess of its frame; then, once mapped, centred once more
-    // on the frame the window system really gave it, and again only if that frame (or the
-    // box's size) turns out different within the first second. Where the box is moved to,
-    // by the user or the window manager, it stays.
+    // Placed as it is shown, from a guess of its frame; then, once mapped, moved until the
+    // frame the window system really gave it stands centred, watching the first second for a
+    // frame or size that changes. Once seen centred on its frame, the box is left alone:
+    // wherever the user or the window manager moves it then, it stays.
     bool event(QEvent* event) override {
         bool handled = QMessageBox::event(event);
         if (!ClientsPlaceWindows()) return handled;
         switch (event->type()) {
             case QEvent::Show:
                 ticks_ = 0;
-                placed_.reset();
+                moves_ = 0;
+                centredOn_.reset();
+                asked_.reset();
                 // Not mapped yet: Qt places the client, and the frame will go round it.
                 move(Centred(expected_) + QPoint(expected_.left(), expected_.top()));
                 watch_.start();
@@ -82,27 +85,52 @@ private:
                       area.y() + (area.height() - outer.height()) / 2);
     }
 
-    // Mapped: Qt places the frame. Centred on each frame (and size) not centred on before.
+    // Mapped: measured on the window system's own word, never on Qt's idea of the position.
+    // A request may be read as one for the client's or for the frame's top left; where the
+    // frame lands after one shows which, and the next request allows for it. A window
+    // manager that keeps the box elsewhere is let be after a few tries.
     void PlaceOnFrame() {
         QWindow* window = windowHandle();
         if (window == nullptr || !window->isExposed() || !watch_.isActive()) return;
-        const QMargins frame = window->frameMargins();
-        const Placement now{frame, size()};
-        if (placed_ == now) return;
-        placed_ = now;
-        move(Centred(frame));
+        const WindowPlace place(window);
+        const std::optional<WindowPlace::Now> now = place.Query();
+        if (!now) return;
+        const QSize frame = now->frame.size();
+        if (centredOn_ == frame) return;
+        const QRect area = place.Area();
+        const QPoint target(area.x() + (area.width() - frame.width()) / 2,
+                            area.y() + (area.height() - frame.height()) / 2);
+        const QPoint off = target - now->frame.topLeft();
+        if (off.isNull()) {
+            centredOn_ = frame;
+            return;
+        }
+        if (moves_ >= 8) return;
+        QPoint request = now->client + off;
+        if (asked_ && asked_->from == now->frame.topLeft()) {
+            // Not carried out yet: given some time, then asked again.
+            if (++asked_->waited < 8) return;
+            request = asked_->request;
+        } else if (asked_) {
+            request = asked_->request + off;
+        }
+        ++moves_;
+        asked_ = Request{request, now->frame.topLeft(), 0};
+        place.MoveClient(request);
     }
 
-    struct Placement {
-        QMargins frame;
-        QSize size;
-        friend bool operator==(const Placement&, const Placement&) = default;
+    struct Request {
+        QPoint request;
+        QPoint from;  // where the frame was when it was asked
+        int waited;
     };
 
     QMargins expected_;
     QTimer watch_;
     int ticks_ = 0;
-    std::optional<Placement> placed_;
+    int moves_ = 0;
+    std::optional<QSize> centredOn_;  // the frame's size when last seen centred
+    std::optional<Request> asked_;
 };
 
 }  // namespace
