@@ -51,6 +51,7 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
     std::size_t index = boxes.size() - 1;
     QTimer::singleShot(0, box, [this, open, index] {
         if (open == nullptr) return;
+        boxes[index].width = open->width();
         if (QScreen* screen = open->screen())
             boxes[index].offCentre = open->frameGeometry().center() - screen->availableGeometry().center();
         if (open->buttons().isEmpty()) return;

@@ -28,6 +28,7 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;  // of the label that shows the text
     bool applicationModal = false;
     QPoint offCentre;  // the box's centre less the screen's
+    int width = 0;     // the box's own, without a frame
     const QWindow* transientParent = nullptr;  // the window it was shown over
 };
 

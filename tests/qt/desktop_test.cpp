@@ -59,7 +59,9 @@ TEST_F(OnDesktop, TheWindowsFrameIsAtTheFormsPlaceAndSizeOnOneFactorNearTheSetti
     const int line = form->TextHeight;  // the design's 16, scaled
     const double factor = line / 16.0;
     EXPECT_NEAR(factor, ppi / 120.0, 1.0 / 16);
-    if (ppi == 120) EXPECT_EQ(line, 16);
+    if (ppi == 120) {
+        EXPECT_EQ(line, 16);
+    }
     auto scaled = [line](int v) { return MulDiv(v, line, 16); };
 
     Rect frame = SettledFrame(window);
@@ -193,7 +195,9 @@ TEST_F(OnDesktop, EveryBoxsFrameIsCentredOnTheScreenAndTheFocusComesBackToTheBut
         ShowMessage(AnsiString(std::string(60, ' ') + std::string(400, 'x')));
         ASSERT_EQ(watcher.boxes.size(), 2u);
         // Qt caps a box's width, so it outgrows the window only at the smaller settings.
-        if (ppi <= 120) EXPECT_GT(watcher.boxes[1].frame.width, SettledFrame(window).width);
+        if (ppi <= 120) {
+            EXPECT_GT(watcher.boxes[1].frame.width, SettledFrame(window).width);
+        }
         check(watcher.boxes);
     }
     std::printf("largest distance of a box's centre from the screen's: %g px\n", farthest);
@@ -233,7 +237,9 @@ protected:
         std::string screen = ppi > 150 ? "3840x2160x24" : "1920x1080x24";
         ASSERT_EQ(session_.Start(screen), "");
         session_.SetResources("Xft.dpi:\t" + std::to_string(ppi) + "\n");
-        if (withWindowManager) ASSERT_EQ(session_.StartWindowManager(JWM_CONFIG), "");
+        if (withWindowManager) {
+            ASSERT_EQ(session_.StartWindowManager(JWM_CONFIG), "");
+        }
         x11 = &session_;
         setenv("DISPLAY", session_.Display().c_str(), 1);
         for (const char* variable : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",

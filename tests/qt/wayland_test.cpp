@@ -22,11 +22,27 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland");
     EXPECT_EQ(window->windowTitle().toStdString(), designed::kCaption);
 
+    // weston leaves title bars to its clients, so Qt draws them (its default decoration on
+    // this Qt: the window icon in the left 35 pixels, three buttons in the right 77, and the
+    // caption, in a 14-pixel font, centred over the whole width and cut where those begin).
+    const QMargins frame = window->windowHandle()->frameMargins();
+    ASSERT_GT(frame.top(), 0);
+    QFont titleFont = QApplication::font();
+    titleFont.setPixelSize(14);
+    auto captionFits = [&](const SeenBox& box) {
+        const int outer = box.width + frame.left() + frame.right();
+        const int caption = QFontMetrics(titleFont).horizontalAdvance(QString::fromStdString(box.title));
+        return (outer - caption) / 2 >= 35 && (outer + caption) / 2 <= outer - 77;
+    };
+
     for (const designed::ButtonTexts& b : designed::Buttons()) {
         SCOPED_TRACE(b.button);
         std::vector<SeenBox> boxes = Press(b.button);
         EXPECT_EQ(TextsOf(boxes), b.texts);
-        for (const SeenBox& box : boxes) EXPECT_EQ(box.transientParent, window->windowHandle());
+        for (const SeenBox& box : boxes) {
+            EXPECT_EQ(box.transientParent, window->windowHandle());
+            EXPECT_TRUE(captionFits(box)) << box.text << ": " << box.width << " pixels wide";
+        }
     }
 
     // Closing the window ends the message loop.

@@ -1,8 +1,11 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -43,6 +46,8 @@ public:
             // Until the box's own frame is known, the owner's is the best guess of it.
             expected_ = owner->windowHandle()->frameMargins();
         }
+        // A box's own decoration comes only as it is mapped; the owner's is the same.
+        if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top());
     }
 
 protected:
@@ -76,6 +81,22 @@ protected:
     }
 
 private:
+    // Where Qt draws the title bar itself (on a compositor that leaves decorations to its
+    // clients), it centres the caption over the box's whole width and cuts it where the window
+    // icon on the left and the three buttons on the right begin; a box as narrow as its text
+    // would show only the caption's first letters. So the box is kept wide enough for the
+    // caption with room for three buttons, about as wide as the title bar is high, on either
+    // side: its button row is given that width, from which the box takes its own.
+    void MakeRoomForCaption(int titleBar) {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (titleBar <= 0 || buttons == nullptr || layout() == nullptr) return;
+        QFont font = QApplication::font();
+        font.setPixelSize(titleBar / 2);
+        const int needed = QFontMetrics(font).horizontalAdvance(windowTitle()) + 2 * 3 * titleBar;
+        const QMargins margins = layout()->contentsMargins() + contentsMargins();
+        buttons->setMinimumWidth(needed - margins.left() - margins.right());
+    }
+
     // Where the frame's top left goes for the frame to be centred on the screen's free area.
     QPoint Centred(const QMargins& frame) const {
         QScreen* screen = this->screen();

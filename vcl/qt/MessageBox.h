@@ -1,8 +1,8 @@
 #pragma once
 // The modal boxes: the text exactly as given, in plain text, with one OK button, centred on the
 // screen by the frame the window system really gives it, and a transient of the program's
-// active window, so that a compositor (which places every window itself) puts it over the
-// program.
+// active window, so that a compositor (which places every window itself) knows it belongs to
+// the program; where Qt draws its title bar, wide enough for the whole caption.
 
 #include <QMessageBox>
 
