@@ -25,11 +25,16 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     // weston leaves title bars to its clients, so Qt draws them (its default decoration on
     // this Qt: the window icon in the left 35 pixels, three buttons in the right 77, and the
     // caption, in a 14-pixel font, centred over the whole width and cut where those begin).
+    // Under the sanitizers the tests run without them.
     const QMargins frame = window->windowHandle()->frameMargins();
-    ASSERT_GT(frame.top(), 0);
+    const bool titleBars = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+    if (titleBars) {
+        EXPECT_GT(frame.top(), 0);
+    }
     QFont titleFont = QApplication::font();
     titleFont.setPixelSize(14);
     auto captionFits = [&](const SeenBox& box) {
+        if (!titleBars) return true;
         const int outer = box.width + frame.left() + frame.right();
         const int caption = QFontMetrics(titleFont).horizontalAdvance(QString::fromStdString(box.title));
         return (outer - caption) / 2 >= 35 && (outer + caption) / 2 <= outer - 77;
