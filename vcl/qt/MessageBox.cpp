@@ -28,6 +28,11 @@ QWidget* Owner() {
     return nullptr;
 }
 
+// The top left of a rectangle of that size centred on the area.
+QPoint CentredIn(const QRect& area, const QSize& size) {
+    return QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
 class CentredBox final : public QMessageBox {
 public:
     CentredBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
@@ -100,10 +105,7 @@ private:
     // Where the frame's top left goes for the frame to be centred on the screen's free area.
     QPoint Centred(const QMargins& frame) const {
         QScreen* screen = this->screen();
-        QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
-        QSize outer = size().grownBy(frame);
-        return QPoint(area.x() + (area.width() - outer.width()) / 2,
-                      area.y() + (area.height() - outer.height()) / 2);
+        return CentredIn(screen != nullptr ? screen->availableGeometry() : QRect(), size().grownBy(frame));
     }
 
     // Mapped: measured on the window system's own word, never on Qt's idea of the position.
@@ -118,10 +120,7 @@ private:
         if (!now) return;
         const QSize frame = now->frame.size();
         if (centredOn_ == frame) return;
-        const QRect area = place.Area();
-        const QPoint target(area.x() + (area.width() - frame.width()) / 2,
-                            area.y() + (area.height() - frame.height()) / 2);
-        const QPoint off = target - now->frame.topLeft();
+        const QPoint off = CentredIn(place.Area(), frame) - now->frame.topLeft();
         if (off.isNull()) {
             centredOn_ = frame;
             return;
