@@ -42,7 +42,8 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
     seen.buttons = static_cast<int>(box->buttons().size());
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         seen.format = label->textFormat();
-    seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
+    seen.modality = box->windowModality();
+    seen.owner = box->parentWidget();
     if (box->windowHandle() != nullptr) seen.transientParent = box->windowHandle()->transientParent();
     boxes.push_back(seen);
 

@@ -26,7 +26,8 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     Qt::TextFormat format = Qt::AutoText;  // of the label that shows the text
-    bool applicationModal = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    const QWidget* owner = nullptr;  // the window it is modal to
     QPoint offCentre;  // the box's centre less the screen's
     int width = 0;     // the box's own, without a frame
     const QWindow* transientParent = nullptr;  // the window it was shown over

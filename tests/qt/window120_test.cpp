@@ -101,7 +101,9 @@ TEST_F(Window120, EachButtonShowsItsResultsOneBoxAfterAnotherAndAgainWhenPressed
                 EXPECT_EQ(box.icon, QMessageBox::NoIcon);
                 EXPECT_EQ(box.buttons, 1);
                 EXPECT_EQ(box.format, Qt::PlainText);
-                EXPECT_TRUE(box.applicationModal);
+                // Modal to the program's window, which blocks it, and to nothing else.
+                EXPECT_EQ(box.modality, Qt::WindowModal);
+                EXPECT_EQ(box.owner, window);
                 // Centred on the screen, not on the window.
                 EXPECT_TRUE(std::abs(box.offCentre.x()) <= 2 && std::abs(box.offCentre.y()) <= 2)
                     << box.offCentre.x() << "," << box.offCentre.y();

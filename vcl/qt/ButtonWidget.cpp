@@ -1,20 +1,58 @@
-// A button is a push button the keyboard stops at, in the order of its TabOrder.
+// A button is a push button the keyboard stops at, in the order of its TabOrder. Where the
+// program has a lesson for it, F1 (or "Pokaz kod" in its context menu) shows that lesson, and
+// its tooltip names the key.
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 
 #include "ControlWidgets.h"
+#include "LessonWindow.h"
 #include "QtUnits.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
+
+// Shows the button's lesson on F1 and from its context menu.
+class LessonKeys final : public QObject {
+public:
+    LessonKeys(TButton& button, QPushButton* push) : QObject(push), button_(button), push_(push) {
+        push->installEventFilter(this);
+        push->setToolTip(QStringLiteral("F1: Pokaz kod"));
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+            LessonWindow::ShowFor(button_, push_->window());
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            QMenu menu(push_);
+            QAction* show = menu.addAction(QStringLiteral("Pokaz kod"));
+            if (menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos()) == show)
+                LessonWindow::ShowFor(button_, push_->window());
+            return true;
+        }
+        return false;
+    }
+
+    TButton& button_;
+    QPushButton* push_;
+};
 
 // A pressed button runs its handler, which holds the program's own barrier, to the end of its
 // boxes; the keyboard focus then goes back to the button, wherever the boxes left it.
 TRealizedWidget MakeButton(TButton& button, QWidget* parent) {
     auto* push = new QPushButton(ToQString(button.Caption), parent);
     push->setFocusPolicy(Qt::StrongFocus);
+    if (LessonWindow::Has(button)) new LessonKeys(button, push);
     QObject::connect(push, &QPushButton::clicked, push, [&button, pressed = QPointer(push)] {
+        LessonWindow::Follow(button, pressed->window());
         button.Click();
         if (pressed == nullptr || !pressed->window()->isVisible()) return;
         pressed->window()->activateWindow();

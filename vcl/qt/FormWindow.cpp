@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "ControlWidgets.h"
+#include "LessonWindow.h"
 #include "QtUnits.h"
 
 namespace {
 
+// The program's windows, a form's and the lesson's, are frames to a screen reader.
 QAccessibleInterface* FormWindowAccessible(const QString&, QObject* object) {
-    auto* window = dynamic_cast<FormWindow*>(object);
+    QWidget* window = dynamic_cast<FormWindow*>(object);
+    if (window == nullptr) window = dynamic_cast<LessonWindow*>(object);
     return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
 }
 

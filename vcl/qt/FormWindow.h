@@ -16,7 +16,8 @@ public:
 
     std::function<void()> onClosed;
 
-    // Lets screen readers announce form windows as windows (frames), not as plain panes.
+    // Lets screen readers announce form windows and the lesson window as windows (frames), not
+    // as plain panes.
     static void InstallAccessibility();
 
 protected:

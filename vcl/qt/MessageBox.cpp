@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "LessonWindow.h"
 #include "QtUnits.h"
 #include "WindowPlace.h"
 
@@ -20,11 +21,17 @@ namespace {
 // Whether the window system lets a client place its own windows (Wayland does not).
 bool ClientsPlaceWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// Whether a box may belong to the window: not another box, and not the lesson, which is read
+// beside the boxes.
+bool MayOwn(QWidget* window) {
+    return !qobject_cast<QMessageBox*>(window) && dynamic_cast<LessonWindow*>(window) == nullptr;
+}
+
 // The window a box belongs to: the active one, else any visible window of the program.
 QWidget* Owner() {
-    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* active = QApplication::activeWindow(); active != nullptr && MayOwn(active)) return active;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && !qobject_cast<QMessageBox*>(widget)) return widget;
+        if (widget->isVisible() && MayOwn(widget)) return widget;
     return nullptr;
 }
 
@@ -36,9 +43,11 @@ QPoint CentredIn(const QRect& area, const QSize& size) {
 class CentredBox final : public QMessageBox {
 public:
     CentredBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(icon, caption, text, QMessageBox::Ok) {
+        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner) {
         setTextFormat(Qt::PlainText);
-        setWindowModality(Qt::ApplicationModal);
+        // Modal to the window it belongs to only: the lesson beside it stays to be read and
+        // scrolled while the box waits.
+        setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
         // The frame is learnt some moments after mapping, without an event of its own.
         watch_.setInterval(25);
         QObject::connect(&watch_, &QTimer::timeout, this, [this] {

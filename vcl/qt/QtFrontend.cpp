@@ -12,6 +12,7 @@
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
 #include "IconSet.h"
+#include "LessonWindow.h"
 #include "MessageBox.h"
 #include "QtPlatform.h"
 #include "QtUnits.h"
@@ -71,6 +72,7 @@ public:
     void FormDestroyed(TForm& form) noexcept override { windows_.erase(&form); }
 
     void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
+        const LessonMark mark;
         ShowBox(caption, text, QMessageBox::NoIcon);
     }
 
