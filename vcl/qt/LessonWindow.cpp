@@ -70,10 +70,9 @@ QTextCharFormat HeadingInk() {
 const QColor kMarkedLine(0xff, 0xe8, 0x8c);
 
 QString SectionHeading(const LessonSection& section) {
-    return QStringLiteral("%1, wiersze %2-%3")
-        .arg(FromView(section.file->name))
-        .arg(section.first)
-        .arg(section.last);
+    const QString file = FromView(section.file->name);
+    if (section.first == section.last) return QStringLiteral("%1, wiersz %2").arg(file).arg(section.first);
+    return QStringLiteral("%1, wiersze %2-%3").arg(file).arg(section.first).arg(section.last);
 }
 
 int Digits(unsigned n) {
@@ -186,9 +185,11 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     status_->setObjectName(QStringLiteral("LessonStatus"));
     status_->setTextFormat(Qt::PlainText);
 
+    // The status line above the text: a box, centred on the screen, often stands over the
+    // lesson's lower part.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_, 1);
     layout->addWidget(status_);
+    layout->addWidget(text_, 1);
     setFocusProxy(text_);
 }
 

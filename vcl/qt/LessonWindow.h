@@ -2,9 +2,9 @@
 // The lesson window: the code behind one button (its handler, the demonstration, then each
 // template header it uses), numbered and coloured, in a window of its own beside the program's
 // window, titled with the button's caption. While a box of that button is open, the line whose
-// ShowMessage showed it is marked and scrolled into view, and a status line says which box of
-// the click it is. One lesson window for the program's window; F1 on another button, or
-// pressing another button, shows that button's lesson in it; Escape closes it.
+// ShowMessage showed it is marked and scrolled into view, and the status line above the text
+// says which box of the click it is. One lesson window for the program's window; F1 on another
+// button, or pressing another button, shows that button's lesson in it; Escape closes it.
 //
 // The window does not block the boxes and the boxes do not block it: a box is modal to the
 // program's window only, so the learner can scroll and read while a box waits.
