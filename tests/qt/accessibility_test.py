@@ -4,7 +4,10 @@
 A private X server and a private session bus with its own accessibility bus; the program runs
 there and this script reads it as a screen reader does: the window's role and name, each
 button's name and press action, the labels' texts, the Tab order, each box's text exactly, and
-the keyboard focus back on the pressed button once its last box is closed.
+the keyboard focus back on the pressed button once its last box is closed. Then the lesson: F1
+on a button shows a frame named after it whose code can be read, each box of the button moves
+the caret to the line that showed it and the status line says which box it is, and the keyboard
+alone goes into the lesson and closes it.
 
 Usage: accessibility_test.py PROGRAM
 """
@@ -19,7 +22,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import designed_window  # noqa: E402
 
-TAB, SPACE = 0xFF09, 0x20
+TAB, SPACE, F1, ESCAPE = 0xFF09, 0x20, 0xFFBE, 0xFF1B
 failures = []
 
 
@@ -214,6 +217,79 @@ def run(pyatspi):
         check(back, "the focus is back on %s after its last box (it is on %r)" % (name, focused()))
         key(TAB)
         time.sleep(0.1)
+
+    check_lesson(pyatspi, application, focused, key, open_box, gone)
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def check_lesson(pyatspi, application, focused, key, open_box, gone):
+    for _ in range(10):
+        if focused() == "Button3":
+            break
+        key(TAB)
+        wait_for(lambda: focused() is not None, 2)
+        time.sleep(0.1)
+    check(focused() == "Button3", "Tab reaches Button3 (the focus is on %r)" % focused())
+
+    def lesson():
+        app = application()
+        for child in app or []:
+            if (child is not None and child.name == "<int,string>"
+                    and child.getState().contains(pyatspi.STATE_SHOWING)):
+                return child
+        return None
+
+    key(F1)
+    frame = wait_for(lesson, 10)
+    check(frame is not None, "F1 on Button3 shows a window named \"<int,string>\"")
+    if frame is None:
+        return
+    check(frame.getRoleName() == "frame", "the lesson is a frame, not a %r" % frame.getRoleName())
+    parts = list(descendants(frame))
+    code = next((p for p in parts if p.getRoleName() == "text"), None)
+    status = next((p for p in parts if p.getRoleName() == "label"), None)
+    check(code is not None and status is not None, "the lesson has its code and its status line")
+    if code is None or status is None:
+        return
+    text = code.queryText()
+    whole = text.getText(0, -1)
+    declaration = 'TKlasa2<int, AnsiString> a = TKlasa2<int, AnsiString>(1, "Malleus");'
+    check(declaration in whole, "the code read through the bus holds the declaration of a")
+    check("templates/TKlasa2.h" in whole, "the code read through the bus holds templates/TKlasa2.h")
+
+    # The button pressed from the keyboard: each box moves the caret to the line that showed
+    # it, which is what a screen reader reads out, and the status line names the box.
+    check(wait_for(lambda: focused() == "Button3", 5), "the focus stays on Button3 after F1")
+    key(SPACE)
+    for index in range(1, 4):
+        box = wait_for(lambda: open_box(), 10)
+        if box is None:
+            check(False, "box %d of Button3 opens" % index)
+            break
+        said = wait_for(lambda: (lambda name: name if "%d z 3" % index in name else None)(status.name), 5)
+        check(said, "the status line names box %d of 3 (it says %r)" % (index, status.name))
+        caret = text.caretOffset
+        line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+        check("ShowMessage(" in line, "box %d: the caret is on the line that shows it, not %r" % (index, line))
+        key(SPACE)
+        wait_for(lambda: gone(box), 5)
+        time.sleep(0.1)
+
+    # F1 again goes into the lesson; Escape there closes it and gives the window back.
+    wait_for(lambda: focused() == "Button3", 5)
+    key(F1)
+    inside = wait_for(lambda: code.getState().contains(pyatspi.STATE_FOCUSED), 5)
+    check(inside, "F1 again on the same button puts the focus into the lesson's code")
+    key(ESCAPE)
+    check(wait_for(lambda: lesson() is None, 5), "Escape closes the lesson")
+    check(wait_for(lambda: focused() == "Button3", 5), "after Escape the focus is on Button3 again")
 
 
 if __name__ == "__main__":
