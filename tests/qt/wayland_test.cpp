@@ -1,6 +1,7 @@
 // The real widgets under a Wayland compositor (weston, headless or nested in an X server, which
 // gives it a keyboard): the window comes up on the wayland platform, each button shows its
-// boxes as transients of the window (the compositor places them), and closing ends the loop.
+// boxes as transients of the window (the compositor places them), and closing ends the loop;
+// F1 shows the lesson window there too, which marks the line of each box while it is open.
 // Usage: qt_wayland_test headless|nested [gtest options]
 
 #include <sys/stat.h>
@@ -9,6 +10,10 @@
 #include <optional>
 #include <thread>
 
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "LessonWindow.h"
 #include "WindowFixture.h"
 #include "X11Session.h"
 
@@ -54,6 +59,40 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     QTimer::singleShot(0, window, [this] { window->close(); });
     CurrentFrontend()->Run(*form);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
+    QPushButton* push = Child<QPushButton>("Button3");
+    push->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->windowHandle(), Qt::Key_F1);
+    LessonWindow* lesson = LessonWindow::Shown();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
+    EXPECT_EQ(lesson->windowTitle().toStdString(), "<int,string>");
+
+    // What the lesson marks as each box shows itself.
+    struct MarkWatch : QObject {
+        LessonWindow* lesson = nullptr;
+        std::vector<int> marks;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+                marks.push_back(lesson->MarkedBlock());
+            return false;
+        }
+    } watch;
+    watch.lesson = lesson;
+    qApp->installEventFilter(&watch);
+    const std::vector<SeenBox> boxes = Press("Button3");
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(watch.marks.size(), 3u);
+    for (std::size_t i = 0; i < watch.marks.size(); ++i) {
+        EXPECT_GE(watch.marks[i], 0) << "box " << i + 1;
+        if (i > 0) {
+            EXPECT_GT(watch.marks[i], watch.marks[i - 1]);
+        }
+    }
+    EXPECT_EQ(lesson->MarkedBlock(), -1);
 }
 
 // weston with a socket of its own, in a runtime folder of its own, for the whole test program.
