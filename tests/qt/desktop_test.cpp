@@ -304,7 +304,9 @@ protected:
         push->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window->windowHandle(), Qt::Key_F1);
         LessonWindow* lesson = LessonWindow::Shown();
-        if (lesson != nullptr) EXPECT_TRUE(QTest::qWaitForWindowExposed(lesson));
+        if (lesson != nullptr) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(lesson));
+        }
         // Time for a window manager to have its say on the focus.
         QTest::qWait(300);
         return lesson;
