@@ -1,6 +1,6 @@
 // The process entry: fills the standard streams it was started without, picks the front end
-// (the window where a display is reachable, the terminal otherwise), and runs the program's
-// WinMain.
+// (the window where a display is reachable, the terminal otherwise; on a web page the page),
+// and runs the program's WinMain.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,6 +17,9 @@
 #ifdef SZABLONY_HAVE_QT
 #include "QtFrontend.h"
 #endif
+#ifdef SZABLONY_HAVE_WEB
+#include "WebFrontend.h"
+#endif
 
 namespace {
 
@@ -24,6 +27,10 @@ namespace {
 // process opens later (Qt, tried and given up, leaves descriptors behind) takes its number and
 // is read or written as the stream. Says which of the streams were closed.
 ClosedStreams FillClosedStandardStreams() {
+#ifdef SZABLONY_HAVE_WEB
+    // A page has no standard streams of its own to fill.
+    return {};
+#else
     bool closed[3] = {};
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -36,6 +43,7 @@ ClosedStreams FillClosedStandardStreams() {
         }
     }
     return {closed[STDIN_FILENO], closed[STDOUT_FILENO]};
+#endif
 }
 
 [[maybe_unused]] bool Set(const char* variable) {
@@ -52,7 +60,11 @@ ClosedStreams FillClosedStandardStreams() {
 }
 
 std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unused]] char** argv,
-                                       ClosedStreams closed) {
+                                       [[maybe_unused]] ClosedStreams closed) {
+#ifdef SZABLONY_HAVE_WEB
+    // On a page the page is the only way to the user.
+    return CreateWebFrontend();
+#else
 #ifdef SZABLONY_HAVE_QT
     // A platform named outright is tried; one that shows no window to a user (offscreen,
     // minimal) is given up for the terminal.
@@ -62,6 +74,7 @@ std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unuse
     }
 #endif
     return CreateTerminalFrontend(closed);
+#endif
 }
 
 }  // namespace
