@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,7 @@ public:
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
     int get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -53,9 +55,9 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
 }
 
 // Connects to address, sends request and waits for the first byte back (or the end of the
-// connection) until the deadline.
+// connection) until the deadline. An answered connection is handed to keep.
 Answer Ask(const sockaddr* address, socklen_t length, const std::vector<unsigned char>& request,
-           Clock::time_point deadline) {
+           Clock::time_point deadline, std::vector<int>& keep) {
     Socket socket_(::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const int fd = socket_.get();
     if (fd < 0) return Answer::Unreachable;
@@ -78,11 +80,13 @@ Answer Ask(const sockaddr* address, socklen_t length, const std::vector<unsigned
             return Answer::Answers;  // closed on us: a quick no, which Qt hears at once too
         }
     }
-    return WaitFor(fd, POLLIN, deadline) ? Answer::Answers : Answer::Silent;
+    if (!WaitFor(fd, POLLIN, deadline)) return Answer::Silent;
+    keep.push_back(socket_.Release());
+    return Answer::Answers;
 }
 
 Answer AskUnix(std::string_view path, bool abstract, const std::vector<unsigned char>& request,
-               Clock::time_point deadline) {
+               Clock::time_point deadline, std::vector<int>& keep) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::size_t offset = abstract ? 1 : 0;
@@ -90,7 +94,7 @@ Answer AskUnix(std::string_view path, bool abstract, const std::vector<unsigned 
     std::memcpy(address.sun_path + offset, path.data(), path.size());
     auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() +
                                          (abstract ? 0 : 1));
-    return Ask(reinterpret_cast<const sockaddr*>(&address), length, request, deadline);
+    return Ask(reinterpret_cast<const sockaddr*>(&address), length, request, deadline, keep);
 }
 
 // An X server's first request: the connection set-up, little-endian, protocol 11.0, with no
@@ -99,7 +103,7 @@ Answer AskUnix(std::string_view path, bool abstract, const std::vector<unsigned 
 const std::vector<unsigned char> kXSetup = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // DISPLAY as X's clients read it: [protocol/][host]:number[.screen].
-Answer AskX(std::string_view display, Clock::time_point deadline) {
+Answer AskX(std::string_view display, Clock::time_point deadline, std::vector<int>& keep) {
     std::string_view protocol;
     if (auto slash = display.find('/'); slash != std::string_view::npos && display.front() != '/') {
         protocol = display.substr(0, slash);
@@ -118,8 +122,8 @@ Answer AskX(std::string_view display, Clock::time_point deadline) {
     if (protocol != "tcp" && (host.empty() || host == "unix" || protocol == "unix")) {
         const std::string path = "/tmp/.X11-unix/X" + std::string(number);
         // The abstract name first, as the X library tries it.
-        Answer answer = AskUnix(path, true, kXSetup, deadline);
-        if (answer == Answer::Unreachable) answer = AskUnix(path, false, kXSetup, deadline);
+        Answer answer = AskUnix(path, true, kXSetup, deadline, keep);
+        if (answer == Answer::Unreachable) answer = AskUnix(path, false, kXSetup, deadline, keep);
         return answer;
     }
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -130,7 +134,7 @@ Answer AskX(std::string_view display, Clock::time_point deadline) {
     if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return Answer::Unreachable;
     Answer answer = Answer::Unreachable;
     for (addrinfo* entry = found; entry != nullptr && answer == Answer::Unreachable; entry = entry->ai_next)
-        answer = Ask(entry->ai_addr, entry->ai_addrlen, kXSetup, deadline);
+        answer = Ask(entry->ai_addr, entry->ai_addrlen, kXSetup, deadline, keep);
     freeaddrinfo(found);
     return answer;
 }
@@ -145,14 +149,14 @@ std::vector<unsigned char> WaylandSync() {
     return bytes;
 }
 
-Answer AskWayland(std::string_view name, Clock::time_point deadline) {
+Answer AskWayland(std::string_view name, Clock::time_point deadline, std::vector<int>& keep) {
     std::string path(name);
     if (path.front() != '/') {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (runtime == nullptr || *runtime == '\0') return Answer::Unreachable;
         path = std::string(runtime) + "/" + path;
     }
-    return AskUnix(path, false, WaylandSync(), deadline);
+    return AskUnix(path, false, WaylandSync(), deadline, keep);
 }
 
 std::string Value(const char* variable) {
@@ -162,7 +166,7 @@ std::string Value(const char* variable) {
 
 }  // namespace
 
-std::optional<std::string> SilentDisplay(const std::string& platforms, std::chrono::milliseconds time) {
+DisplayProbe::DisplayProbe(const std::string& platforms, std::chrono::milliseconds time) {
     std::string_view list = platforms;
     bool askedX = false, askedWayland = false;
     while (!list.empty()) {
@@ -180,8 +184,14 @@ std::optional<std::string> SilentDisplay(const std::string& platforms, std::chro
         (x ? askedX : askedWayland) = true;
         if (value.empty()) continue;
         const auto deadline = Clock::now() + time;
-        if ((x ? AskX(value, deadline) : AskWayland(value, deadline)) == Answer::Silent)
-            return std::string(variable) + "=" + value;
+        const Answer answer = x ? AskX(value, deadline, answered_) : AskWayland(value, deadline, answered_);
+        if (answer == Answer::Silent) {
+            silent_ = std::string(variable) + "=" + value;
+            return;
+        }
     }
-    return std::nullopt;
+}
+
+DisplayProbe::~DisplayProbe() {
+    for (int fd : answered_) close(fd);
 }

@@ -7,13 +7,29 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // How long a display server has to answer its first request.
 inline constexpr std::chrono::milliseconds kDisplayAnswerTime{3000};
 
-// The first display the platforms in the list would open (WAYLAND_DISPLAY for wayland, DISPLAY
-// for xcb, as they come) that takes the connection and does not answer within time: its
-// variable and value, as "DISPLAY=:1". None when each answers, refuses or closes the
-// connection, or cannot be reached (Qt then gives it up at once by itself).
-std::optional<std::string> SilentDisplay(const std::string& platforms,
-                                         std::chrono::milliseconds time = kDisplayAnswerTime);
+class DisplayProbe {
+public:
+    // Asks each display the platforms in the list would open (WAYLAND_DISPLAY for wayland,
+    // DISPLAY for xcb), in their order, until one is silent.
+    explicit DisplayProbe(const std::string& platforms,
+                          std::chrono::milliseconds time = kDisplayAnswerTime);
+    // The connections that were answered are kept until the probe goes: an X server that sees
+    // a client leave takes some 50 ms before it answers the next one, which would be Qt's.
+    ~DisplayProbe();
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    // The first display that took the connection and did not answer within the time, as
+    // "DISPLAY=:1"; none when each answered, refused or closed the connection, or could not
+    // be reached (Qt then gives it up at once by itself).
+    const std::optional<std::string>& Silent() const { return silent_; }
+
+private:
+    std::optional<std::string> silent_;
+    std::vector<int> answered_;
+};

@@ -93,7 +93,8 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
         "The window cannot be shown (Qt platform \"" + commandLine->platforms +
         "\"), so the program runs in the terminal instead.";
     // A display that takes the connection and never answers would hold Qt's start-up for ever.
-    if (auto silent = SilentDisplay(commandLine->platforms)) {
+    const DisplayProbe displays(commandLine->platforms);
+    if (const auto& silent = displays.Silent()) {
         StartupLog().ReplaceBy("The window cannot be shown (Qt platform \"" + commandLine->platforms +
                                "\": " + *silent + " did not answer within " +
                                std::to_string(kDisplayAnswerTime.count() / 1000) +
