@@ -2,9 +2,11 @@
 
 #include "vcl/Application.h"
 #include "vcl/Frontend.h"
+#include "vcl/Lesson.h"
 
-void ShowMessage(const AnsiString& text) {
+void ShowMessage(const AnsiString& text, TSourceLocation where) {
     Frontend* frontend = CurrentFrontend();
     if (frontend == nullptr) throw Exception("No front end is active to show a message");
+    const BoxShown shown(where);
     frontend->ShowMessage(Application != nullptr ? Application->Title : AnsiString(), text);
 }

@@ -1,6 +1,7 @@
 #include "vcl/StdCtrls.h"
 
 #include "vcl/Application.h"
+#include "vcl/Lesson.h"
 
 // ---- TButton ----
 
@@ -13,6 +14,7 @@ const TControlClass& TButton::StaticClass() {
 
 void TButton::Click() noexcept {
     if (!OnClick) return;
+    const ClickShown click(*this);
     try {
         OnClick(this);
     } catch (...) {

@@ -1,0 +1,275 @@
+#!/usr/bin/env python3
+"""Writes the program's lessons as C++: the code behind each button of a form, for the program
+to show beside its boxes.
+
+    make_lesson.py --form app/Unit1.dfm --source-dir SRC --output Lessons.cpp FILE...
+
+FILE... are the sources to look in (the form's unit, the demonstrations, the template headers),
+relative to SRC. For each button of the form with an OnClick handler, the lesson is: the
+handler's definition, the demonstration functions it calls and the ones they call in turn, then
+every template header whose template those functions name, followed by the headers those
+include. Each file is marked up into tokens by Pygments' C++ lexer and written whole, so the
+program holds exactly the text that was compiled.
+"""
+
+import argparse
+import re
+import sys
+from pathlib import Path
+
+from pygments.lexers import CppLexer
+from pygments.token import Comment, Keyword, Name, Number, Operator, String
+
+# Token kinds, as vcl/Lesson.h names them.
+KINDS = [
+    (Comment.Preproc, "Preprocessor"),
+    (Comment.PreprocFile, "Preprocessor"),
+    (Comment, "Comment"),
+    (Keyword.Type, "Type"),
+    (Keyword, "Keyword"),
+    (Name.Class, "Name"),
+    (Name.Function, "Name"),
+    (Name.Builtin, "Type"),
+    (String, "String"),
+    (Number, "Number"),
+    (Operator, "Operator"),
+]
+
+DELIMITER = "lesson"
+
+
+def kind_of(token_type):
+    for pygments_type, kind in KINDS:
+        if token_type in pygments_type:
+            return kind
+    return "Plain"
+
+
+class Source:
+    """One file: its text, lines and tokens (each within one line)."""
+
+    def __init__(self, root, name):
+        self.name = name
+        self.text = (root / name).read_text(encoding="utf-8")
+        if f'){DELIMITER}"' in self.text:
+            sys.exit(f"{name} holds the raw-string delimiter ){DELIMITER}\"")
+        self.lines = self.text.split("\n")
+        if self.text.endswith("\n"):
+            self.lines.pop()
+        # (kind, begin, length, line number, text): split at line ends, runs of one kind
+        # joined.
+        self.tokens = []
+        offset = 0
+        line = 1
+        lexer = CppLexer(stripnl=False, ensurenl=False)
+        for token_type, value in lexer.get_tokens(self.text):
+            kind = kind_of(token_type)
+            for index, piece in enumerate(value.split("\n")):
+                if index > 0:
+                    offset += 1
+                    line += 1
+                if not piece:
+                    continue
+                last = self.tokens[-1] if self.tokens else None
+                if last and last[0] == kind and last[3] == line and last[1] + last[2] == offset:
+                    self.tokens[-1] = (kind, last[1], last[2] + len(piece), line, last[4] + piece)
+                else:
+                    self.tokens.append((kind, offset, len(piece), line, piece))
+                offset += len(piece)
+        if offset != len(self.text) or "".join(t[4] for t in self.tokens) != self.text.replace("\n", ""):
+            sys.exit(f"{name}: the lexer's tokens do not give back the file")
+
+    def line_starts(self):
+        starts = [0]
+        for line in self.lines:
+            starts.append(starts[-1] + len(line) + 1)
+        starts[-1] = min(starts[-1], len(self.text))
+        return starts
+
+    def line_tokens(self):
+        firsts = []
+        index = 0
+        for number in range(1, len(self.lines) + 2):
+            while index < len(self.tokens) and self.tokens[index][3] < number:
+                index += 1
+            firsts.append(index)
+        return firsts
+
+    def code_words(self, first, last):
+        """The identifiers in lines first to last, outside comments and strings."""
+        words = []
+        for kind, _, _, line, text in self.tokens:
+            if first <= line <= last and kind not in ("Comment", "String", "Preprocessor"):
+                words += re.findall(r"[A-Za-z_]\w*", text)
+        return words
+
+    def definitions(self, name):
+        """(first, last) lines of each definition of the function name: from the comment
+        lines right above it to its closing brace."""
+        found = []
+        start = re.compile(r"^(?:[A-Za-z_][\w:<>*&, ]*[ *&])?(?:\w+::)*" + re.escape(name) + r"\s*\(")
+        for number, line in enumerate(self.lines, start=1):
+            if not start.match(line):
+                continue
+            end = self.body_end(number)
+            if end is None:
+                continue
+            first = number
+            while first > 1 and self.lines[first - 2].lstrip().startswith("//"):
+                first -= 1
+            found.append((first, end))
+        return found
+
+    def body_end(self, number):
+        """The line of the brace that closes the body opened after line number's start, or
+        None when a semicolon comes first (a declaration)."""
+        depth = 0
+        for kind, _, _, line, text in self.tokens:
+            if line < number or kind in ("Comment", "String", "Preprocessor"):
+                continue
+            for char in text:
+                if char == ";" and depth == 0:
+                    return None
+                if char == "{":
+                    depth += 1
+                elif char == "}":
+                    depth -= 1
+                    if depth == 0:
+                        return line
+        return None
+
+    def included_headers(self):
+        return re.findall(r'^#include "([^"]+)"', self.text, re.MULTILINE)
+
+
+def form_handlers(form_text):
+    """(button, handler) for each button of the form with an OnClick handler, in form order."""
+    handlers = []
+    button = None
+    for line in form_text.splitlines():
+        line = line.strip()
+        match = re.match(r"object (\w+): TButton$", line)
+        if match:
+            button = match.group(1)
+            continue
+        if line.startswith("object ") or line == "end":
+            button = None
+        match = re.match(r"OnClick = (\w+)$", line)
+        if match and button:
+            handlers.append((button, match.group(1)))
+    return handlers
+
+
+def lesson_sections(sources, handler):
+    """The sections of one button's lesson: (file, first, last, kind)."""
+    units = [s for s in sources.values() if s.name.endswith(".cpp")]
+    headers = {Path(s.name).stem: s for s in sources.values() if s.name.endswith(".h")}
+
+    handler_defs = [(s, d) for s in units for d in s.definitions(handler)]
+    if len(handler_defs) != 1:
+        sys.exit(f"the handler {handler} is defined {len(handler_defs)} times, not once")
+    source, (first, last) = handler_defs[0]
+    sections = [(source, first, last, "Handler")]
+
+    # The functions the handler calls, and those they call, breadth first.
+    templates = []
+    seen = set()
+    queue = [(source, first, last)]
+    while queue:
+        source, first, last = queue.pop(0)
+        for word in source.code_words(first, last):
+            if word in headers and word not in templates:
+                templates.append(word)
+            if word in seen:
+                continue
+            seen.add(word)
+            for unit in units:
+                if unit.name.startswith("app/"):
+                    continue
+                for begin, end in unit.definitions(word):
+                    sections.append((unit, begin, end, "Demonstration"))
+                    queue.append((unit, begin, end))
+    if len(sections) == 1:
+        sys.exit(f"the handler {handler} calls no demonstration")
+
+    # The headers those templates come from, then what they include.
+    index = 0
+    while index < len(templates):
+        for include in headers[templates[index]].included_headers():
+            stem = Path(include).stem
+            if stem in headers and stem not in templates:
+                templates.append(stem)
+        index += 1
+    for stem in templates:
+        header = headers[stem]
+        sections.append((header, 1, len(header.lines), "Template"))
+    return sections
+
+
+def cpp_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def write(output, sources, lessons):
+    used = [name for name in sources if any(s[0].name == name for _, secs in lessons for s in secs)]
+    index = {name: i for i, name in enumerate(used)}
+    out = [
+        "// Made by tools/lesson/make_lesson.py when the program is built: the code behind each",
+        "// of the window's buttons, from the files that were compiled.",
+        "",
+        '#include "vcl/Lesson.h"',
+        "",
+        "namespace {",
+        "",
+    ]
+    for i, name in enumerate(used):
+        source = sources[name]
+        out.append(f"// {name}")
+        out.append(f'constexpr char kText{i}[] = R"{DELIMITER}({source.text}){DELIMITER}";')
+        tokens = ", ".join(f"{{TokenKind::{k}, {b}, {n}}}" for k, b, n, _, _ in source.tokens)
+        out.append(f"constexpr LessonToken kTokens{i}[] = {{{tokens}}};")
+        out.append(f"constexpr std::uint32_t kLineStarts{i}[] = {{{', '.join(map(str, source.line_starts()))}}};")
+        out.append(f"constexpr std::uint32_t kLineTokens{i}[] = {{{', '.join(map(str, source.line_tokens()))}}};")
+        out.append("")
+    out.append("constexpr LessonFile kFiles[] = {")
+    for i, name in enumerate(used):
+        out.append(f"    {{{cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}, kLineStarts{i}, kLineTokens{i}}},")
+    out.append("};")
+    out.append("")
+    for n, (button, sections) in enumerate(lessons):
+        rows = ", ".join(f"{{&kFiles[{index[s.name]}], {a}, {b}, SectionKind::{k}}}" for s, a, b, k in sections)
+        out.append(f"constexpr LessonSection kSections{n}[] = {{{rows}}};")
+    out.append("")
+    out.append("constexpr Lesson kLessons[] = {")
+    for n, (button, _) in enumerate(lessons):
+        out.append(f"    {{{cpp_string(button)}, kSections{n}}},")
+    out.append("};")
+    out.append("")
+    out.append("constexpr LessonBook kBook{kFiles, kLessons};")
+    out.append("")
+    out.append("[[maybe_unused]] const bool registered = (SetApplicationLessons(&kBook), true);")
+    out.append("")
+    out.append("}  // namespace")
+    text = "\n".join(out) + "\n"
+    path = Path(output)
+    if not path.exists() or path.read_text(encoding="utf-8") != text:
+        path.write_text(text, encoding="utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--form", required=True)
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--output", required=True)
+    parser.add_argument("files", nargs="+")
+    args = parser.parse_args()
+
+    root = Path(args.source_dir)
+    sources = {name: Source(root, name) for name in args.files}
+    handlers = form_handlers(Path(args.form).read_text(encoding="utf-8"))
+    lessons = [(button, lesson_sections(sources, handler)) for button, handler in handlers]
+    write(args.output, sources, lessons)
+
+
+if __name__ == "__main__":
+    main()
