@@ -13,6 +13,9 @@
 //             Escape and Space in turn
 //   polish    with the browser's language Polish, the fractions written with a comma
 //   error     a page whose form description is broken: the error box
+//   lesson    F1 and the button's menu show its lesson beside the window, the code as in the
+//             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
+//             marks the line that showed it and says which box it is; Escape closes it
 'use strict';
 
 const fs = require('fs');
@@ -20,7 +23,7 @@ const path = require('path');
 const { pathToFileURL } = require('url');
 const { withBrowser, serve } = require('./browser');
 
-const [scenario, site, designedFile, out] = process.argv.slice(2);
+const [scenario, site, designedFile, out, sourceDir] = process.argv.slice(2);
 const designed = JSON.parse(fs.readFileSync(designedFile, 'utf8'));
 // The title the program's boxes carry: its file's name, by the title rule.
 const TITLE = 'Szablony';
@@ -213,6 +216,97 @@ async function checkPressWhileBoxOpen(page) {
   checkEqual(after, { state: 'waiting', open: 0 }, 'nothing left over from the press while a box was open');
 }
 
+// The lesson shown: its caption, and each section's file, lines and text.
+const lessonShown = (page) => page.evaluate(() => {
+  const aside = document.getElementById('lesson');
+  return {
+    visible: !aside.hidden,
+    caption: aside.querySelector('.caption-bar') ? aside.querySelector('.caption-bar').textContent : '',
+    status: aside.querySelector('.lesson-status') ? aside.querySelector('.lesson-status').textContent : '',
+    rect: (({ left, top, right, bottom }) => ({ left, top, right, bottom }))(aside.getBoundingClientRect()),
+    sections: [...aside.querySelectorAll('.lesson-section')].map((s) => ({
+      file: s.querySelector('.lesson-file').textContent,
+      lines: [...s.querySelectorAll('.line')].map((l) => ({
+        number: Number(l.getAttribute('data-line')),
+        text: l.querySelector('.line-text').textContent,
+        kinds: [...l.querySelectorAll('.line-text > span')].map((t) => t.className),
+      })),
+    })),
+    marked: [...aside.querySelectorAll('.line.marked')].map((l) => l.querySelector('.line-text').textContent),
+  };
+});
+
+async function checkLesson(page) {
+  // F1 on "<int,string>".
+  await page.focus('#Button3');
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
+    document.body.getAttribute('data-state') === 'waiting');
+  let shown = await lessonShown(page);
+  checkEqual(shown.caption, '<int,string>', 'F1 on Button3: the lesson, captioned with the button\'s caption');
+  const all = shown.sections.flatMap((s) => s.lines.map((l) => l.text));
+  check(all.some((t) => t.includes('TKlasa2<int, AnsiString> a = TKlasa2<int, AnsiString>(1, "Malleus");')),
+    'the lesson of Button3 holds the demonstration\'s line');
+  // Every section is its file's lines as they stand.
+  for (const s of shown.sections) {
+    const m = /^(.*), wiersze (\d+)-(\d+)$/.exec(s.file);
+    check(m !== null, `a section names its file and lines: ${s.file}`);
+    if (!m) continue;
+    const fileLines = fs.readFileSync(path.join(sourceDir, m[1]), 'utf8').split('\n');
+    const first = Number(m[2]);
+    const last = Number(m[3]);
+    checkEqual(s.lines.map((l) => l.number), Array.from({ length: last - first + 1 }, (_, i) => first + i),
+      `${s.file}: every line, numbered`);
+    checkEqual(s.lines.map((l) => l.text), fileLines.slice(first - 1, last), `${s.file}: the file's text`);
+  }
+  check(shown.sections.some((s) => s.file.startsWith('templates/TKlasa2.h')), 'the lesson shows templates/TKlasa2.h');
+  check(shown.sections.some((s) => s.lines.some((l) => l.kinds.includes('token-keyword'))),
+    'the code is coloured (keywords)');
+  const frame = await page.evaluate(() => document.getElementById('window').getBoundingClientRect().toJSON());
+  check(shown.rect.left >= frame.right && shown.rect.top < frame.bottom,
+    `the lesson beside the window, not over it (${JSON.stringify(shown.rect)}, the window ${JSON.stringify(frame)})`);
+  checkEqual(await focused(page), 'Button3', 'the focus stays on the button');
+
+  // Pressing the button: each box marks its line.
+  const texts = designed.boxes.Button3;
+  const marks = [];
+  const boxes = await runPress(page, () => page.keyboard.press('Enter'), async () => {
+    const now = await lessonShown(page);
+    marks.push({ marked: now.marked, status: now.status });
+    if (marks.length === 1) await page.screenshot({ path: path.join(out, 'lesson.png') });
+    await page.keyboard.press('Enter');
+  });
+  checkEqual(boxes.map((b) => b.text), texts, 'with the lesson open: Button3\'s boxes as ever');
+  marks.forEach((m, i) => {
+    check(m.marked.length === 1 && m.marked[0].includes('ShowMessage'),
+      `box ${i + 1}: one line marked, a ShowMessage (${JSON.stringify(m.marked)})`);
+    checkEqual(m.status, `${i + 1} z ${texts.length}`, `box ${i + 1}: which box it is`);
+  });
+  checkEqual(new Set(marks.map((m) => m.marked[0])).size, marks.length, 'each box marks a line of its own');
+  shown = await lessonShown(page);
+  checkEqual([shown.marked, shown.status], [[], ''], 'after the last box: no line marked');
+
+  // A box of another button's click marks nothing in this lesson.
+  const other = [];
+  await runPress(page, () => page.click('#Button2'), async () => {
+    other.push((await lessonShown(page)).marked);
+    await page.click('dialog[open] .box-ok');
+  });
+  check(other.every((m) => m.length === 0), 'boxes of Button2 mark nothing in the lesson of Button3');
+
+  // The button's menu: "Pokaz kod".
+  await page.click('#Button8', { button: 'right' });
+  await page.click('.menu-item:has-text("Pokaz kod")');
+  await page.waitForFunction(() => document.getElementById('lesson').getAttribute('aria-label') === 'Metaprogram' &&
+    document.body.getAttribute('data-state') === 'waiting');
+  shown = await lessonShown(page);
+  checkEqual(shown.caption, 'Metaprogram', 'the menu of Button8: its lesson');
+  check(shown.sections.some((s) => s.file.startsWith('templates/Pow3.h')), 'the lesson of Button8 shows templates/Pow3.h');
+
+  await page.keyboard.press('Escape');
+  checkEqual((await lessonShown(page)).visible, false, 'Escape closes the lesson');
+}
+
 function checkOnlyFrom(requests, origin, what) {
   const elsewhere = requests.filter((u) => !u.startsWith(origin) && !u.startsWith('data:'));
   checkEqual(elsewhere, [], `${what}: nothing loaded from anywhere else`);
@@ -298,6 +392,13 @@ async function main() {
       await page.waitForFunction(() => !document.querySelector('dialog'));
       checkEqual(await page.evaluate(() => document.querySelectorAll('#client button').length), 0,
         'no window after a broken form description');
+    });
+  } else if (scenario === 'lesson') {
+    await withBrowser(async (context) => {
+      const { page, errors } = await openPage(context, fileUrl);
+      await ready(page);
+      await checkLesson(page);
+      checkEqual(errors, [], 'the lesson: no script errors');
     });
   } else {
     console.log(`unknown scenario ${scenario}`);

@@ -8,6 +8,12 @@ var SzablonyPage = (function () {
   var buttons = [];           // by the id the program gives them
   var pressed = null;         // resolves the program's wait for a press, while it waits
   var measure = null;         // a canvas context for text widths
+  var menu = null;            // a button's menu, while it is open
+  // The lesson shown: its sections (each a map from line numbers to their elements), the line
+  // being written and the line marked.
+  var lesson = { sections: [], line: null, marked: null };
+  var tokenClasses = ['plain', 'keyword', 'type', 'name', 'string', 'number', 'comment',
+                      'preprocessor', 'operator'];
 
   function element(tag, className, text) {
     var e = document.createElement(tag);
@@ -15,6 +21,53 @@ var SzablonyPage = (function () {
     if (text !== undefined) e.textContent = text;
     return e;
   }
+
+  // Answers the program's wait: with a button's id times two, plus one for its lesson.
+  function answer(code) {
+    if (!pressed) return;  // a handler is running: its boxes come first
+    var resolve = pressed;
+    pressed = null;
+    document.body.setAttribute('data-state', 'running');
+    resolve(code);
+  }
+
+  function closeMenu() {
+    if (menu) menu.remove();
+    menu = null;
+  }
+
+  // A button's menu, at the mouse: the one entry shows its lesson.
+  function openMenu(id, x, y) {
+    closeMenu();
+    menu = element('div', 'menu');
+    menu.setAttribute('role', 'menu');
+    var item = element('button', 'menu-item', 'Pokaz kod');
+    item.type = 'button';
+    item.setAttribute('role', 'menuitem');
+    item.addEventListener('click', function () {
+      closeMenu();
+      buttons[id].focus();
+      answer(id * 2 + 1);
+    });
+    menu.appendChild(item);
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    document.body.appendChild(menu);
+    item.focus();
+  }
+
+  document.addEventListener('mousedown', function (event) {
+    if (menu && !menu.contains(event.target)) closeMenu();
+  });
+  document.addEventListener('keydown', function (event) {
+    if (event.key !== 'Escape' || document.querySelector('dialog[open]')) return;
+    if (menu) {
+      closeMenu();
+    } else {
+      var aside = document.getElementById('lesson');
+      if (aside && !aside.hidden) aside.hidden = true;
+    }
+  });
 
   function place(e, left, top, width, height) {
     e.style.left = left + 'px';
@@ -67,18 +120,24 @@ var SzablonyPage = (function () {
       buttons = [];
     },
 
-    addButton: function (id, name, left, top, width, height, caption) {
+    addButton: function (id, name, left, top, width, height, caption, hasLesson) {
       var b = element('button', 'control', caption);
       b.type = 'button';
       b.id = name;
       place(b, left, top, width, height);
-      b.addEventListener('click', function () {
-        if (!pressed) return;  // a handler is running: its boxes come first
-        var resolve = pressed;
-        pressed = null;
-        document.body.setAttribute('data-state', 'running');
-        resolve(id);
-      });
+      b.addEventListener('click', function () { answer(id * 2); });
+      if (hasLesson) {
+        b.title = 'F1: kod tego przycisku';
+        b.addEventListener('keydown', function (event) {
+          if (event.key !== 'F1') return;
+          event.preventDefault();
+          answer(id * 2 + 1);
+        });
+        b.addEventListener('contextmenu', function (event) {
+          event.preventDefault();
+          openMenu(id, event.clientX, event.clientY);
+        });
+      }
       buttons[id] = b;
       client.appendChild(b);
     },
@@ -104,6 +163,67 @@ var SzablonyPage = (function () {
 
     focusButton: function (id) {
       if (buttons[id]) buttons[id].focus();
+    },
+
+    // The lesson of a button, beside the window: begun, then section by section, line by
+    // line, token by token.
+    lessonBegin: function (id, caption) {
+      var aside = document.getElementById('lesson');
+      aside.textContent = '';
+      aside.setAttribute('aria-label', caption);
+      aside.setAttribute('data-button', buttons[id].id);
+      aside.style.height = document.getElementById('window').offsetHeight + 'px';
+      var bar = element('div', 'caption-bar');
+      bar.appendChild(element('span', 'caption-text', caption));
+      var status = element('p', 'lesson-status');
+      status.setAttribute('aria-live', 'polite');
+      aside.appendChild(bar);
+      aside.appendChild(status);
+      aside.appendChild(element('div', 'lesson-body'));
+      lesson = { sections: [], line: null, marked: null };
+    },
+
+    lessonSection: function (file, first, last) {
+      var section = element('section', 'lesson-section');
+      section.appendChild(element('h2', 'lesson-file', file + ', wiersze ' + first + '-' + last));
+      var code = element('pre', 'lesson-code');
+      section.appendChild(code);
+      document.querySelector('#lesson .lesson-body').appendChild(section);
+      lesson.sections.push({ code: code, lines: {} });
+    },
+
+    lessonLine: function (number) {
+      var section = lesson.sections[lesson.sections.length - 1];
+      var line = element('div', 'line');
+      line.setAttribute('data-line', number);
+      line.appendChild(element('span', 'line-number', String(number)));
+      lesson.line = element('span', 'line-text');
+      line.appendChild(lesson.line);
+      section.code.appendChild(line);
+      section.lines[number] = line;
+    },
+
+    lessonToken: function (kind, text) {
+      lesson.line.appendChild(element('span', 'token-' + (tokenClasses[kind] || 'plain'), text));
+    },
+
+    lessonEnd: function () {
+      document.getElementById('lesson').hidden = false;
+    },
+
+    // Marks a line of a section, as the one that showed the box now open, the index-th of
+    // count; a section below 0 takes the mark away.
+    lessonMark: function (section, line, index, count) {
+      var status = document.querySelector('#lesson .lesson-status');
+      if (lesson.marked) lesson.marked.classList.remove('marked');
+      lesson.marked = null;
+      if (status) status.textContent = '';
+      var s = lesson.sections[section];
+      if (!s || !s.lines[line]) return;
+      lesson.marked = s.lines[line];
+      lesson.marked.classList.add('marked');
+      lesson.marked.scrollIntoView({ block: 'nearest' });
+      status.textContent = index + ' z ' + count;
     },
 
     close: function () {
