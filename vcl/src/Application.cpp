@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -87,6 +88,9 @@ void TApplication::HandleCurrentException() noexcept {
         } catch (const EAbort&) {
         } catch (const Exception& e) {
             ShowException(&e);
+        } catch (const std::bad_alloc&) {
+            Exception report("Out of memory");
+            ShowException(&report);
         } catch (const std::exception& e) {
             Exception report(e.what());
             ShowException(&report);
