@@ -44,7 +44,8 @@ EM_ASYNC_JS(void, PageShowBox, (int error, const char* caption, const char* text
 
 namespace {
 
-// The font's size in CSS pixels: a negative height is the character height, the em box.
+// The font's size in CSS pixels, the em box: a negative height is the character height, which
+// is that box; a positive one, the whole cell, is taken for it too, a little larger than meant.
 int FontPixels(const TFont& font) { return font.Height < 0 ? -font.Height : font.Height; }
 
 class WebFrontend : public Frontend {
@@ -65,6 +66,8 @@ public:
         if (&form == shown_) {
             shown_ = nullptr;
             buttons_.clear();
+            lessonShown_ = nullptr;
+            boxesOfClick_.clear();
             closed_ = true;
         }
     }

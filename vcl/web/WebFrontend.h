@@ -9,7 +9,11 @@
 //
 // The message loop waits for a press; a press runs the button's handler to its end, each box
 // suspending the program (Asyncify) until it is closed, and then gives the focus back to the
-// pressed button. A press while a handler runs is ignored. The page's side is page.js.
+// pressed button. A press while a handler runs is ignored.
+//
+// F1 on a button, or "Pokaz kod" on its menu, shows the button's lesson (LessonFor) beside the
+// window; while a box of that button's click is open, the lesson marks the line that showed it
+// and says which box of the click it is ("2 z 3"). The page's side is page.js.
 
 #include <memory>
 
