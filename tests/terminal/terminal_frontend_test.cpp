@@ -223,11 +223,13 @@ TEST_F(TerminalWindow, TheTerminalLayoutFramesBoxesAndBoldsOnlyCaptions) {
     const std::string window = bold + "W" + normal + "\n\n  1  first\n\n";
     const std::string prompt = "Press a button (1, or its caption; q to quit): ";
     const std::string close = "(Enter closes the box) ";
+    // Once, under the first list.
+    const std::string lessonHint = "A ? before a button's number or caption shows its code first: ?1\n\n";
 
     // The end of input at the prompt ends the prompt's line.
     const std::string styled = RunOn("1\n\n\n\n", Terminal(true));
     EXPECT_EQ(styled,
-              window + prompt +
+              window + lessonHint + prompt +
                   "\n" + bold + "[T]" + normal + "\n+---+\n|ab |\n+---+\n" + close +
                   "\n" + bold + "[T]" + normal + "\n+--+\n|x|\n|yy|\n+--+\n" + close +
                   "\n" + bold + "[T] Error" + normal + "\n+-----+\n|Boom.|\n+-----+\n" + close +
