@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include <vcl.h>
@@ -64,9 +65,23 @@ std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unuse
     return CreateTerminalFrontend(closed);
 }
 
+// Says on standard error, in one line, why the program ends without its window or box having
+// said so; it allocates nothing, as the reason may be that no memory is left.
+int Fail(const char* reason) {
+    static constexpr std::string_view name = "Szablony: ";
+    const std::string_view text = reason;
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, name.data(), name.size());
+    written = write(STDERR_FILENO, text.data(), text.size());
+    written = write(STDERR_FILENO, "\n", 1);
+    return EXIT_FAILURE;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// WinMain shows what escapes the window in the error box; what escapes that too (the box
+// itself failing, memory running out) ends the program here with a line and a failure status,
+// never with an abort.
+int main(int argc, char** argv) try {
     const ClosedStreams closed = FillClosedStandardStreams();
     std::unique_ptr<Frontend> frontend = PickFrontend(argc, argv, closed);
     ScopedFrontend active(*frontend);
@@ -75,4 +90,8 @@ int main(int argc, char** argv) {
     static char noCommandLine[] = "";
     int status = WinMain(nullptr, nullptr, noCommandLine, 1);
     return status != 0 ? status : frontend->ExitStatus();
+} catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+} catch (...) {
+    return Fail("an error could not be shown");
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "vcl/FormReader.h"
@@ -71,6 +72,9 @@ void TApplication::HandleCurrentException() noexcept {
         } catch (const EAbort&) {
         } catch (const Exception& e) {
             ShowException(&e);
+        } catch (const std::bad_alloc&) {
+            Exception report("Out of memory");
+            ShowException(&report);
         } catch (const std::exception& e) {
             Exception report(e.what());
             ShowException(&report);
