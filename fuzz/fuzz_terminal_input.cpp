@@ -1,7 +1,7 @@
 // Any bytes as what a user types into the terminal front end, on the program's real window:
-// the bytes press buttons (by number or caption), close boxes and quit, and the demonstrations
-// run for real, once in the plain layout and once in the terminal layout at a width the input
-// picks. Once the input ends the window must close and Run return; the demonstrations raise
+// the bytes press buttons (by number or caption, with their code first after a '?'), close
+// boxes and quit, and the demonstrations run for real, once in the plain layout and once in
+// the coloured terminal layout at a width the input picks. Once the input ends the window must close and Run return; the demonstrations raise
 // nothing, so no error box may appear, on the output or on standard error. Each framed box
 // must fit the width and hold exactly the text the plain layout shows for it.
 
@@ -142,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TerminalOptions terminal;
     terminal.terminalLayout = true;
     terminal.bold = true;
+    terminal.colour = true;
     terminal.columns = [columns] { return columns; };
     const std::vector<std::string> framed = FramedBoxes(RunOn(input, terminal), std::max<std::size_t>(columns, 3));
     if (framed != plain) Finding("the framed boxes do not hold the texts of the plain ones", "");

@@ -3,6 +3,8 @@
 // Lookup in a dependent base: the base depends on T1, so a plain name is not looked up in it
 // while the template is defined. GetB, TKlasa2's own, is called as it stands; the base's GetA
 // is called as this->GetA() (or TKlasa1<T1>::GetA()), which waits until T1 is known.
+// Since C++17 the compiler can also deduce the arguments from a constructor's:
+// TKlasa2 k(1, 2.0f); makes a TKlasa2<int, float>.
 
 #include "TKlasa1.h"
 

@@ -3,6 +3,9 @@
 // TKlasa2<float, T>. Its message calls it a partial specialisation, but it is none: a
 // specialisation gives the same template another body for some of its arguments (as
 // TTablica<T, 0> does), while this is a new template with a name of its own.
+// Today one argument is fixed with an alias template, which names TKlasa2 itself, with no new
+// class and no constructor to write again:
+// template <class T> using TKlasaFloat = TKlasa2<float, T>;
 
 #include "TKlasa2.h"
 

@@ -2,6 +2,8 @@
 // A non-type template parameter: STALA, an integer constant, fixes the array's length. And the
 // program's one real partial specialisation: TTablica<T, 0> fixes STALA and leaves T free, a
 // body of its own for the same template, holding one value and no array.
+// The specialisation is needed: the general body would declare T tab[0], and an array of size
+// zero is not valid C++.
 
 #include <vcl.h>
 

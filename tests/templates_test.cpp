@@ -123,6 +123,19 @@ TEST(MinTemplate, ReturnsAReferenceToTheChosenArgument) {
 static_assert(Pow3<7>::result == 2187);
 static_assert(Pow3<0>::result == 1);
 
+// What the headers' notes show as today's way of writing the same is what they say it is.
+consteval int Pow3Of(int n) { return n == 0 ? 1 : 3 * Pow3Of(n - 1); }
+static_assert(Pow3Of(7) == Pow3<7>::result);
+template <class T>
+using TKlasaFloat = TKlasa2<float, T>;
+static_assert(std::is_same_v<TKlasaFloat<int>, TKlasa2<float, int>>);
+
+TEST(TemplateNotes, ClassTemplateArgumentsAreDeducedFromTheConstructor) {
+    TKlasa2 k(1, 2.0f);
+    static_assert(std::is_same_v<decltype(k), TKlasa2<int, float>>);
+    EXPECT_EQ(k.GetB(), 2.0f);
+}
+
 TEST(AnsiStringText, BuildsFromNumbersAndJoins) {
     SetDecimalSeparator('.');
     EXPECT_EQ(AnsiString(0), "0");

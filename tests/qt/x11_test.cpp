@@ -3,13 +3,19 @@
 // closed.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -83,8 +89,40 @@ TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
     }
 }
 
+// The program with its standard input at its end (the terminal closes the window at once): its
+// wait status, within 30 s, and what it wrote on each stream.
+struct TerminalRun {
+    std::optional<int> status;
+    std::string output, errors;
+};
+
+TerminalRun RunWithoutInput(const std::vector<std::string>& environment) {
+    char errors[] = "/tmp/szablony-stderr-XXXXXX";
+    int fd = mkstemp(errors);
+    if (fd < 0) return {};
+    close(fd);
+    Child program({"sh", "-c", "exec \"$0\" </dev/null 2>\"$1\"", SZABLONY_PROGRAM, errors},
+                  CleanEnvironment(environment), true);
+    TerminalRun run;
+    run.output = program.ReadOutput();
+    run.status = program.Wait(30s);
+    std::ifstream file(errors);
+    std::stringstream text;
+    text << file.rdbuf();
+    run.errors = text.str();
+    std::remove(errors);
+    return run;
+}
+
 // Where no window can be seen, the program runs in the terminal, says so in one sentence on
 // standard error and ends with 0 at the end of its input.
+void ExpectTheTerminal(const TerminalRun& run) {
+    EXPECT_TRUE(ExitedWithZero(run.status)) << "status " << run.status.value_or(-1);
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), kCaption);
+    EXPECT_LE(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("runs in the terminal instead.\n"), std::string::npos) << run.errors;
+}
+
 TEST(FrontendChoice, APlatformThatShowsNothingOrHasNoScreenGivesTheTerminal) {
     const std::string nowhere = "DISPLAY=" + UnusedDisplay();
     struct {
@@ -99,27 +137,87 @@ TEST(FrontendChoice, APlatformThatShowsNothingOrHasNoScreenGivesTheTerminal) {
         {"a display no server answers", {nowhere}},
         {"a Wayland display that is not there", {"WAYLAND_DISPLAY=wayland-nowhere"}},
     };
-    char errors[] = "/tmp/szablony-stderr-XXXXXX";
-    int fd = mkstemp(errors);
-    ASSERT_GE(fd, 0);
-    close(fd);
     for (auto& c : cases) {
         SCOPED_TRACE(c.how);
-        // Standard input at its end: the terminal closes the window at once.
-        Child program({"sh", "-c", "exec \"$0\" </dev/null 2>\"$1\"", SZABLONY_PROGRAM, errors},
-                      CleanEnvironment(c.environment), true);
-        std::string output = program.ReadOutput();
-        std::optional<int> status = program.Wait(30s);
-        EXPECT_TRUE(ExitedWithZero(status)) << "status " << status.value_or(-1);
-        EXPECT_EQ(output.substr(0, output.find('\n')), kCaption);
-        std::ifstream file(errors);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string said = text.str();
-        EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find("runs in the terminal instead.\n"), std::string::npos) << said;
+        ExpectTheTerminal(RunWithoutInput(c.environment));
     }
-    std::remove(errors);
+}
+
+// A socket that takes connections (the kernel completes them) and never says a word, as a
+// wedged display server does.
+class SilentServer {
+public:
+    SilentServer(const sockaddr* address, socklen_t length) {
+        fd_ = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ >= 0 && (bind(fd_, address, length) != 0 || listen(fd_, 8) != 0)) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool Listening() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+SilentServer SilentUnix(const std::string& path, bool abstract) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+    return SilentServer(reinterpret_cast<const sockaddr*>(&address), length);
+}
+
+// The program does not wait for ever on a display that never answers: it names it and runs in
+// the terminal.
+TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
+    const std::string number = UnusedDisplay().substr(1);
+    // X on its abstract socket, as X servers on Linux listen.
+    SilentServer x = SilentUnix("/tmp/.X11-unix/X" + number, true);
+    ASSERT_TRUE(x.Listening());
+    // X over TCP, on the first display number whose port is free.
+    std::optional<SilentServer> tcp;
+    int tcpNumber = 50;
+    for (; tcpNumber < 90 && !(tcp && tcp->Listening()); ++tcpNumber) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(6000 + tcpNumber));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        tcp.emplace(reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    ASSERT_TRUE(tcp->Listening());
+    --tcpNumber;
+    // A Wayland compositor's socket in a runtime folder of the test's own.
+    char runtime[] = "/tmp/szablony-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    const std::string waylandSocket = std::string(runtime) + "/wayland-silent";
+    SilentServer wayland = SilentUnix(waylandSocket, false);
+    ASSERT_TRUE(wayland.Listening());
+
+    struct {
+        const char* how;
+        std::vector<std::string> environment;
+        std::string named;
+    } cases[] = {
+        {"X on a local socket", {"DISPLAY=:" + number}, "DISPLAY=:" + number},
+        {"X over TCP", {"DISPLAY=127.0.0.1:" + std::to_string(tcpNumber)},
+         "DISPLAY=127.0.0.1:" + std::to_string(tcpNumber)},
+        {"Wayland", {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=wayland-silent"},
+         "WAYLAND_DISPLAY=wayland-silent"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TerminalRun run = RunWithoutInput(c.environment);
+        ExpectTheTerminal(run);
+        EXPECT_NE(run.errors.find(c.named + " did not answer"), std::string::npos) << run.errors;
+    }
+    std::remove(waylandSocket.c_str());
+    rmdir(runtime);
 }
 
 // Xvfb at 120 pixels per inch with a window manager that frames windows.

@@ -8,6 +8,7 @@ test by importing it.
 
     python3 designed_window.py cpp OUTPUT   writes the C++ table (see DesignedWindow.h)
     python3 designed_window.py captions     prints the window's caption, then every control's
+    python3 designed_window.py json OUTPUT  writes the window, its controls and the boxes as JSON
 
 Only the plain forms the designed window uses are read (whole numbers, 'quoted' text with ''
 for a quote, identifiers); anything else is an error, never a guess.
@@ -182,9 +183,13 @@ def cpp_table():
     return "\n".join(lines)
 
 
+def json_table():
+    return json.dumps({"window": window, "controls": controls, "boxes": boxes}, indent=1) + "\n"
+
+
 def main(argv):
-    if len(argv) == 3 and argv[1] == "cpp":
-        text = cpp_table()
+    if len(argv) == 3 and argv[1] in ("cpp", "json"):
+        text = cpp_table() if argv[1] == "cpp" else json_table()
         try:
             with open(argv[2], encoding="ascii") as f:
                 if f.read() == text:

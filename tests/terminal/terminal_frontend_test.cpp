@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BoxFrame.h"
+#include "Escapes.h"
 #include "FramedBoxes.h"
 #include "TerminalFrontend.h"
 #include "TestControls.h"
@@ -173,6 +174,14 @@ TEST_F(TerminalWindow, ALinePressesTheButtonItNamesQuitsOrGetsTheHint) {
     }
 }
 
+// The program's own buttons have their code (see terminal_lesson_test.cpp); these have none.
+TEST_F(TerminalWindow, AButtonWithoutCodeSaysSoAndIsPressedAllTheSame) {
+    AddColumn([] { ShowMessage("a"); });
+    EXPECT_NE(RunOn("?first\n\nq\n").find(kPrompt3 + "There is no code to show for \"first\".\n\n[T]\n|a|\n"),
+              std::string::npos);
+    EXPECT_EQ(pressed, std::vector<std::string>{"first"});
+}
+
 TEST_F(TerminalWindow, ABoxShowsItsTextExactlyAndAnyLineClosesIt) {
     AddColumn([] {
         ShowMessage("a  ");
@@ -207,12 +216,6 @@ TerminalOptions Terminal(bool bold, std::size_t columns = 80) {
     return options;
 }
 
-std::string WithoutBold(std::string text) {
-    for (const std::string escape : {"\x1b[1m", "\x1b[0m"})
-        for (std::size_t at; (at = text.find(escape)) != std::string::npos;) text.erase(at, escape.size());
-    return text;
-}
-
 TEST_F(TerminalWindow, TheTerminalLayoutFramesBoxesAndBoldsOnlyCaptions) {
     AddButton("first", 24, 16, [] {
         ShowMessage("ab ");
@@ -223,17 +226,19 @@ TEST_F(TerminalWindow, TheTerminalLayoutFramesBoxesAndBoldsOnlyCaptions) {
     const std::string window = bold + "W" + normal + "\n\n  1  first\n\n";
     const std::string prompt = "Press a button (1, or its caption; q to quit): ";
     const std::string close = "(Enter closes the box) ";
+    // Once, under the first list.
+    const std::string lessonHint = "A ? before a button's number or caption shows its code first: ?1\n\n";
 
     // The end of input at the prompt ends the prompt's line.
     const std::string styled = RunOn("1\n\n\n\n", Terminal(true));
     EXPECT_EQ(styled,
-              window + prompt +
+              window + lessonHint + prompt +
                   "\n" + bold + "[T]" + normal + "\n+---+\n|ab |\n+---+\n" + close +
                   "\n" + bold + "[T]" + normal + "\n+--+\n|x|\n|yy|\n+--+\n" + close +
                   "\n" + bold + "[T] Error" + normal + "\n+-----+\n|Boom.|\n+-----+\n" + close +
                   "\n" + window + prompt + "\n");
     // Without bold (NO_COLOR, a dumb terminal) the layout stays the same.
-    EXPECT_EQ(RunOn("1\n\n\n\n", Terminal(false)), WithoutBold(styled));
+    EXPECT_EQ(RunOn("1\n\n\n\n", Terminal(false)), escapes::Without(styled));
 }
 
 TEST_F(TerminalWindow, EachBoxFitsTheWidthTheTerminalHasWhenItIsShown) {
@@ -309,17 +314,18 @@ TEST_F(TerminalWindow, ClosingTheWindowFromAHandlerEndsRun) {
     EXPECT_EQ(Count(output, kPrompt3), 1u);
 }
 
-TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBold) {
+TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBoldAndColour) {
     struct {
         bool terminal;
         const char* noColor;
         const char* term;
-        bool layout, bold;
+        bool layout, bold, colour;
     } cases[] = {
-        {false, nullptr, "xterm", false, false}, {true, nullptr, "xterm", true, true},
-        {true, nullptr, nullptr, true, true},    {true, "", "xterm", true, true},
-        {true, "1", "xterm", true, false},       {true, "0", "xterm", true, false},
-        {true, nullptr, "dumb", true, false},    {false, "1", "dumb", false, false},
+        {false, nullptr, "xterm", false, false, false}, {true, nullptr, "xterm", true, true, true},
+        {true, nullptr, nullptr, true, true, false},    {true, nullptr, "", true, true, false},
+        {true, "", "xterm", true, true, true},          {true, "1", "xterm", true, false, false},
+        {true, "0", "xterm", true, false, false},       {true, nullptr, "dumb", true, false, false},
+        {false, "1", "dumb", false, false, false},
     };
     for (const auto& c : cases) {
         TerminalOptions options = ChooseOptions(c.terminal, c.noColor, c.term);
@@ -327,6 +333,7 @@ TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBo
                                         << " TERM=" << (c.term ? c.term : "(unset)"));
         EXPECT_EQ(options.terminalLayout, c.layout);
         EXPECT_EQ(options.bold, c.bold);
+        EXPECT_EQ(options.colour, c.colour);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DesignedWindow.h"
+#include "Escapes.h"
 #include "FramedBoxes.h"
 
 extern char** environ;
@@ -329,14 +330,16 @@ private:
 const std::string kPrompt = "Press a button (1-8, or its caption; q to quit): ";
 const std::string kBoxPrompt = "(Enter closes the box) ";
 
-// Presses STL vector, closes its boxes (resizing to the width given for each, when given, just
-// before it is shown), quits and returns its boxes.
-std::vector<framed::Box> StlVectorBoxes(OnTerminal& terminal, const std::vector<unsigned short>& widths = {}) {
+// Presses STL vector (as command says: "1", or "?1" for its code first), closes its boxes
+// (resizing to the width given for each, when given, just before it is shown), quits and
+// returns its boxes.
+std::vector<framed::Box> StlVectorBoxes(OnTerminal& terminal, const std::vector<unsigned short>& widths = {},
+                                        const std::string& command = "1") {
     const std::vector<std::string>& texts = designed::TextsOf("Button1");
     EXPECT_TRUE(terminal.WaitFor(kPrompt));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i < widths.size()) terminal.Resize(widths[i]);
-        terminal.Type(i == 0 ? "1\n" : "\n");
+        terminal.Type(i == 0 ? command + "\n" : "\n");
         EXPECT_TRUE(terminal.WaitFor(kBoxPrompt));
     }
     terminal.Type("\n");
@@ -376,6 +379,14 @@ TEST(TheProgramOnATerminal, FitsEachBoxToTheWidthAndKeepsEveryCharacter) {
     }
 }
 
+TEST(TheProgramOnATerminal, FitsEachBoxUnderItsLineOfCodeToTheWidth) {
+    for (unsigned short columns : {40, 80}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        OnTerminal terminal(columns, {"TERM=xterm"});
+        ExpectFitted(StlVectorBoxes(terminal, {}, "?1"), std::vector<unsigned short>(5, columns));
+    }
+}
+
 TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
     const std::vector<unsigned short> widths = {200, 40, 80, 200, 40};
     OnTerminal terminal(120, {"TERM=xterm"});
@@ -385,9 +396,7 @@ TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
 TEST(TheProgramOnATerminal, NoColorAndADumbTerminalDropOnlyTheBold) {
     OnTerminal styled(80, {"TERM=xterm"});
     StlVectorBoxes(styled);
-    std::string plain = styled.Cleaned();
-    for (const std::string escape : {"\x1b[1m", "\x1b[0m"})
-        for (std::size_t at; (at = plain.find(escape)) != std::string::npos;) plain.erase(at, escape.size());
+    const std::string plain = escapes::Without(styled.Cleaned());
     ASSERT_NE(plain, styled.Cleaned());  // there was bold to drop
 
     for (const std::vector<std::string>& variables :
@@ -396,6 +405,46 @@ TEST(TheProgramOnATerminal, NoColorAndADumbTerminalDropOnlyTheBold) {
         OnTerminal terminal(80, variables);
         StlVectorBoxes(terminal);
         EXPECT_EQ(terminal.Cleaned(), plain);
+    }
+}
+
+// "?8": Metaprogram's code, then its boxes; everything shown, up to the prompt after them.
+std::string MetaprogramLesson(const std::vector<std::string>& variables) {
+    OnTerminal terminal(80, variables);
+    EXPECT_TRUE(terminal.WaitFor(kPrompt));
+    terminal.Type("?8\n");
+    for (std::size_t i = 0; i < designed::TextsOf("Button8").size(); ++i) {
+        EXPECT_TRUE(terminal.WaitFor(kBoxPrompt));
+        terminal.Type("\n");
+    }
+    EXPECT_TRUE(terminal.WaitFor(kPrompt));
+    std::string errors;
+    Ending ending = terminal.Quit(errors);
+    EXPECT_TRUE(ending.exited);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(errors, "");
+    return terminal.Cleaned();
+}
+
+// Colour starts with "\x1b[3" (a foreground colour); bold, which NO_COLOR and a dumb terminal
+// also drop, and a missing TERM does not, with "\x1b[1m".
+TEST(TheProgramOnATerminal, ColoursTheCodeOnlyWhereColourIsWelcome) {
+    const std::string coloured = MetaprogramLesson({"TERM=xterm"});
+    EXPECT_NE(coloured.find("\x1b[3"), std::string::npos);
+    const std::string plain = escapes::Without(coloured);
+    EXPECT_NE(plain.find("Pow3<7>::result"), std::string::npos);
+    // Said once, under the first list.
+    const std::string hint = "A ? before a button's number or caption shows its code first: ?1\n";
+    EXPECT_EQ(plain.find(hint), plain.rfind(hint));
+    EXPECT_NE(plain.find(hint), std::string::npos);
+
+    for (const std::vector<std::string>& variables :
+         {std::vector<std::string>{"TERM=xterm", "NO_COLOR=1"}, std::vector<std::string>{"TERM=dumb"},
+          std::vector<std::string>{}}) {
+        SCOPED_TRACE(variables.empty() ? "TERM unset" : variables.back());
+        const std::string shown = MetaprogramLesson(variables);
+        EXPECT_EQ(shown.find("\x1b[3"), std::string::npos);
+        EXPECT_EQ(escapes::Without(shown), plain);
     }
 }
 

@@ -1,6 +1,6 @@
 // The process entry: fills the standard streams it was started without, picks the front end
-// (the window where a display is reachable, the terminal otherwise), and runs the program's
-// WinMain.
+// (the window where a display is reachable, the terminal otherwise; on a web page the page),
+// and runs the program's WinMain.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include <vcl.h>
@@ -17,6 +18,9 @@
 #ifdef SZABLONY_HAVE_QT
 #include "QtFrontend.h"
 #endif
+#ifdef SZABLONY_HAVE_WEB
+#include "WebFrontend.h"
+#endif
 
 namespace {
 
@@ -24,6 +28,10 @@ namespace {
 // process opens later (Qt, tried and given up, leaves descriptors behind) takes its number and
 // is read or written as the stream. Says which of the streams were closed.
 ClosedStreams FillClosedStandardStreams() {
+#ifdef SZABLONY_HAVE_WEB
+    // A page has no standard streams of its own to fill.
+    return {};
+#else
     bool closed[3] = {};
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -36,6 +44,7 @@ ClosedStreams FillClosedStandardStreams() {
         }
     }
     return {closed[STDIN_FILENO], closed[STDOUT_FILENO]};
+#endif
 }
 
 [[maybe_unused]] bool Set(const char* variable) {
@@ -52,7 +61,11 @@ ClosedStreams FillClosedStandardStreams() {
 }
 
 std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unused]] char** argv,
-                                       ClosedStreams closed) {
+                                       [[maybe_unused]] ClosedStreams closed) {
+#ifdef SZABLONY_HAVE_WEB
+    // On a page the page is the only way to the user.
+    return CreateWebFrontend();
+#else
 #ifdef SZABLONY_HAVE_QT
     // A platform named outright is tried; one that shows no window to a user (offscreen,
     // minimal) is given up for the terminal.
@@ -62,11 +75,26 @@ std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unuse
     }
 #endif
     return CreateTerminalFrontend(closed);
+#endif
+}
+
+// Says on standard error, in one line, why the program ends without its window or box having
+// said so; it allocates nothing, as the reason may be that no memory is left.
+int Fail(const char* reason) {
+    static constexpr std::string_view name = "Szablony: ";
+    const std::string_view text = reason;
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, name.data(), name.size());
+    written = write(STDERR_FILENO, text.data(), text.size());
+    written = write(STDERR_FILENO, "\n", 1);
+    return EXIT_FAILURE;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// WinMain shows what escapes the window in the error box; what escapes that too (the box
+// itself failing, memory running out) ends the program here with a line and a failure status,
+// never with an abort.
+int main(int argc, char** argv) try {
     const ClosedStreams closed = FillClosedStandardStreams();
     std::unique_ptr<Frontend> frontend = PickFrontend(argc, argv, closed);
     ScopedFrontend active(*frontend);
@@ -75,4 +103,8 @@ int main(int argc, char** argv) {
     static char noCommandLine[] = "";
     int status = WinMain(nullptr, nullptr, noCommandLine, 1);
     return status != 0 ? status : frontend->ExitStatus();
+} catch (const std::bad_alloc&) {
+    return Fail("out of memory");
+} catch (...) {
+    return Fail("an error could not be shown");
 }

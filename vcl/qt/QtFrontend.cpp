@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "DisplayProbe.h"
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
 #include "IconSet.h"
@@ -93,6 +94,15 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     const std::string unusable =
         "The window cannot be shown (Qt platform \"" + commandLine->platforms +
         "\"), so the program runs in the terminal instead.";
+    // A display that takes the connection and never answers would hold Qt's start-up for ever.
+    const DisplayProbe displays(commandLine->platforms);
+    if (const auto& silent = displays.Silent()) {
+        StartupLog().ReplaceBy("The window cannot be shown (Qt platform \"" + commandLine->platforms +
+                               "\": " + *silent + " did not answer within " +
+                               std::to_string(kDisplayAnswerTime.count() / 1000) +
+                               " seconds), so the program runs in the terminal instead.");
+        return nullptr;
+    }
     // A platform that may end the process when it finds no screen is tried in a child first.
     if (!StartsWithoutRisk(commandLine->platforms) && !ShowsWindowsInChild(*commandLine)) {
         StartupLog().ReplaceBy(unusable);

@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <string>
 
 #include "vcl/FormReader.h"
@@ -12,12 +17,24 @@
 
 TApplication* Application = nullptr;
 
+#ifdef __EMSCRIPTEN__
+// A page has no program file: the program's name is the one the page starts it under (argv[0]).
+EM_JS(char*, PageProgramName, (), { return allocateUTF8(thisProgram); });
+#endif
+
 namespace {
 
 std::string ExecutablePath() {
+#ifdef __EMSCRIPTEN__
+    char* name = PageProgramName();
+    std::string path(name);
+    std::free(name);
+    return path;
+#else
     char path[4096];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path);
     return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+#endif
 }
 
 }  // namespace
@@ -71,6 +88,9 @@ void TApplication::HandleCurrentException() noexcept {
         } catch (const EAbort&) {
         } catch (const Exception& e) {
             ShowException(&e);
+        } catch (const std::bad_alloc&) {
+            Exception report("Out of memory");
+            ShowException(&report);
         } catch (const std::exception& e) {
             Exception report(e.what());
             ShowException(&report);

@@ -3,11 +3,19 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace vcl {
 namespace {
+
+// std::bit_cast, which the C++ library of the web build (Emscripten's) does not have yet; the
+// compiler's builtin, which it is made of, is there for every compiler the program is built with.
+template <class To, class From>
+constexpr To BitCast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
 
 // A positive magnitude rounded to 15 significant digits, read as d.ddd... * 10^exponent.
 struct Digits15 {
@@ -52,8 +60,14 @@ const char* ReadExponent(const char* end, int& exponent) noexcept {
 // more would reach 500.
 void Round15Exact(double magnitude, Digits15& d) noexcept {
     char text[32];  // "d.ddddddddddddddddde-308"
+#ifdef __cpp_lib_to_chars
     const char* end = std::to_chars(text, text + sizeof text, magnitude,
                                     std::chars_format::scientific, 17).ptr;
+#else
+    // A C++ library without floating-point to_chars (Emscripten's): the C library's digits,
+    // which are exact there too, in the same form.
+    const char* end = text + std::snprintf(text, sizeof text, "%.17e", magnitude);
+#endif
     ReadExponent(end, d.exponent);
     d.digits[0] = text[0];
     std::memcpy(d.digits + 1, text + 2, 14);
@@ -78,6 +92,11 @@ void Round15Exact(double magnitude, Digits15& d) noexcept {
 // both round to 10^(s+1). A subnormal has too few significant bits for this and takes the exact
 // way.
 void Round15(double magnitude, std::uint64_t magnitudeBits, Digits15& d) noexcept {
+#ifndef __cpp_lib_to_chars
+    // Without the shortest text, the exact way serves every value.
+    static_cast<void>(magnitudeBits);
+    Round15Exact(magnitude, d);
+#else
     constexpr std::uint64_t kSmallestNormal = std::uint64_t{1} << 52;
     if (magnitudeBits < kSmallestNormal) return Round15Exact(magnitude, d);
 
@@ -94,13 +113,14 @@ void Round15(double magnitude, std::uint64_t magnitudeBits, Digits15& d) noexcep
         return;
     }
     const int t = (text[16] - '0') * 100 + (count == 17 ? (text[17] - '0') * 10 : 0);
-    const double m = std::bit_cast<double>((magnitudeBits & ((std::uint64_t{1} << 52) - 1)) |
-                                           std::bit_cast<std::uint64_t>(1.0));
+    const double m = BitCast<double>((magnitudeBits & ((std::uint64_t{1} << 52) - 1)) |
+                                     BitCast<std::uint64_t>(1.0));
     const double reach = 11.11 * (text[0] - '0' + 1) + 2 * m;  // the distance above, times M
     if (std::abs(t - 500) * m <= reach) return Round15Exact(magnitude, d);
     std::memcpy(d.digits + 1, text + 2, 14);
     if (t > 500) RoundUp(d);
     DropTrailingZeros(d);
+#endif
 }
 
 char* WriteExponent(char* p, int exponent) noexcept {
@@ -175,7 +195,7 @@ std::size_t Length(const char* out, const char* end) noexcept {
 }  // namespace
 
 std::size_t FormatFloat(double value, char separator, char* out) noexcept {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
     constexpr std::uint64_t kInfinity = 0x7FF0'0000'0000'0000;
     char* p = out;
@@ -187,7 +207,7 @@ std::size_t FormatFloat(double value, char separator, char* out) noexcept {
     if ((bits >> 63) != 0) *p++ = '-';
     if (magnitudeBits == kInfinity) return Length(out, Copy(p, "INF", 3));
     // A whole number below 10^15 has at most 15 digits and is its own rounding.
-    const double magnitude = std::bit_cast<double>(magnitudeBits);
+    const double magnitude = BitCast<double>(magnitudeBits);
     if (magnitude < 1e15) {
         const auto whole = static_cast<std::uint64_t>(magnitude);
         if (static_cast<double>(whole) == magnitude) return Length(out, WriteUnsigned(p, whole));

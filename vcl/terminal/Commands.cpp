@@ -47,3 +47,10 @@ TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view comma
     });
     return found == buttons.end() ? nullptr : *found;
 }
+
+std::optional<std::string_view> LessonRequest(std::string_view command) {
+    if (!command.starts_with('?')) return std::nullopt;
+    command.remove_prefix(1);
+    if (command.starts_with(' ')) command.remove_prefix(1);  // a normalized command has no more
+    return command;
+}

@@ -1,8 +1,10 @@
 #pragma once
 // What a line typed at the terminal's prompt means: a button, by its number or its caption
-// (without regard to case or to runs of blanks), or the end of the session.
+// (without regard to case or to runs of blanks), the same after a '?' (the button's code, then
+// the button), or the end of the session.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,3 +23,7 @@ std::size_t ButtonNumber(std::string_view text, std::size_t count);
 
 // The button a normalized command names, by its number or its caption; nullptr for none.
 TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view command);
+
+// For a normalized command that asks for a button's code ("?3", "? szablon klasy"), what names
+// the button: the rest, without the blank after the '?'. Nothing for any other command.
+std::optional<std::string_view> LessonRequest(std::string_view command);

@@ -14,8 +14,10 @@
 #include "BoxFrame.h"
 #include "Commands.h"
 #include "FileBuffer.h"
+#include "LessonText.h"
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
+#include "vcl/Lesson.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -75,9 +77,20 @@ private:
         std::string text;
         bool tooLong = false;
     };
+    // A button pressed after its lesson was printed, for as long as its click lasts.
+    struct LessonClick {
+        const TButton* button = nullptr;
+        const Lesson* lesson = nullptr;
+        std::size_t boxes = 0;  // how many boxes the click shows
+    };
 
     void PrintWindow(const TForm& form);
     void PrintBold(std::string_view text);
+    // Prints button's lesson, then presses it, each of its boxes under the line that shows it.
+    void PressWithLesson(TButton& button);
+    // Above a box of the lesson's click: where the box comes from, and that line.
+    void PrintBoxOrigin();
+    bool Coloured() const { return options_.terminalLayout && options_.colour; }
     void ShowBox(bool error, const std::string& caption, const std::string& text);
     // Ends a prompt: with a newline in the plain layout, so transcripts are line-based; with a
     // space in the terminal layout, where the typed line follows the prompt.
@@ -99,6 +112,7 @@ private:
     int status_ = 0;
     TForm* running_ = nullptr;
     bool closeRequested_ = false;
+    std::optional<LessonClick> lessonClick_;
 };
 
 void TerminalFrontend::PrintBold(std::string_view text) {
@@ -132,6 +146,9 @@ void TerminalFrontend::EndPrompt() {
 void TerminalFrontend::Run(TForm& mainForm) {
     running_ = &mainForm;
     closeRequested_ = false;
+    // Told once, where a person reads; a pipe's output stays what scripts expect.
+    if (options_.terminalLayout && !ControlsInColumnOrder<TButton>(mainForm).empty())
+        out_ << "A ? before a button's number or caption shows its code first: ?1\n\n";
     while (!closeRequested_ && !ended_) {
         std::vector<TButton*> buttons = ControlsInColumnOrder<TButton>(mainForm);
         std::string count = std::to_string(buttons.size());
@@ -145,10 +162,13 @@ void TerminalFrontend::Run(TForm& mainForm) {
         std::optional<Line> line = ReadLine();
         if (!line) break;
         TButton* button = nullptr;
+        bool withLesson = false;
         if (!line->tooLong) {  // an over-long line names nothing
             std::string command = Normalized(line->text);
             if (IsQuit(command)) break;
-            button = FindButton(buttons, command);
+            std::optional<std::string_view> lessonOf = LessonRequest(command);
+            withLesson = lessonOf.has_value();
+            button = FindButton(buttons, lessonOf.value_or(command));
         }
         if (button == nullptr) {
             if (buttons.empty())
@@ -158,13 +178,48 @@ void TerminalFrontend::Run(TForm& mainForm) {
             continue;
         }
 
-        button->Click();
+        if (withLesson)
+            PressWithLesson(*button);
+        else
+            button->Click();
         if (closeRequested_ || ended_) break;
         out_ << '\n';
         PrintWindow(mainForm);
     }
     running_ = nullptr;
     Flush();
+}
+
+void TerminalFrontend::PressWithLesson(TButton& button) {
+    const Lesson* lesson = LessonFor(button);
+    if (lesson == nullptr) {
+        out_ << "There is no code to show for \"" << button.Caption.str() << "\".\n";
+    } else {
+        for (const LessonSection& section : lesson->sections) {
+            out_ << '\n';
+            PrintBold(SectionTitle(section));
+            WriteSectionLines(out_, section, Coloured());
+        }
+    }
+    Flush();
+    if (ended_) return;
+    // Counted by a click that shows nothing, before the real one.
+    const std::size_t boxes = lesson != nullptr ? BoxesOfClick(button).size() : 0;
+    lessonClick_ = LessonClick{&button, lesson, boxes};
+    button.Click();
+    lessonClick_.reset();
+}
+
+void TerminalFrontend::PrintBoxOrigin() {
+    const BoxOrigin* box = ShowingBox();
+    if (!lessonClick_ || lessonClick_->lesson == nullptr || box == nullptr ||
+        box->button != lessonClick_->button)
+        return;
+    out_ << BoxPlace(*box, lessonClick_->lesson, lessonClick_->boxes) << '\n';
+    if (const LessonFile* file = BoxFile(*box, lessonClick_->lesson)) {
+        WriteCode(out_, *file, box->line, Coloured(), true);
+        out_ << '\n';
+    }
 }
 
 void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std::string& text) {
@@ -174,6 +229,7 @@ void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std
         return;
     }
     out_ << '\n';
+    if (!error) PrintBoxOrigin();
     PrintBold("[" + caption + "]" + (error ? " Error" : ""));
     if (options_.terminalLayout) {
         for (const std::string& line : FrameBox(text, options_.columns ? options_.columns() : 80))
@@ -288,5 +344,6 @@ TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const 
     const bool noColorSet = noColor != nullptr && *noColor != '\0';
     const bool dumb = term != nullptr && std::string_view(term) == "dumb";
     options.bold = outputIsTerminal && !noColorSet && !dumb;
+    options.colour = options.bold && term != nullptr && *term != '\0';
     return options;
 }

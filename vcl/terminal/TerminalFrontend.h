@@ -4,7 +4,10 @@
 // The window is a numbered list of its buttons (in column order: by Top, then Left) under its
 // caption, followed by its labels and a prompt. A button is pressed by typing its number or its
 // caption (without regard to case or to runs of blanks); q, quit, exit or the end of input
-// closes the window. A box shows its caption in brackets and its text between two bars, so
+// closes the window. A '?' before the number or caption ("?3", "? szablon klasy") first prints
+// the button's lesson, its code (see LessonText.h), and then presses it, printing above each
+// of its boxes the place and the text of the line that shows it; on a terminal, a line under
+// the first list says so. A box shows its caption in brackets and its text between two bars, so
 // trailing spaces stay visible, and any line closes it:
 //
 //     [Szablony]
@@ -40,6 +43,8 @@ struct TerminalOptions {
     bool terminalLayout = false;
     // Captions in bold, by escape sequences; only with the terminal layout.
     bool bold = false;
+    // A lesson's code coloured by escape sequences; only with the terminal layout.
+    bool colour = false;
     // The terminal's width in columns, asked for each box; unset means 80.
     std::function<std::size_t()> columns;
 };
@@ -65,6 +70,7 @@ std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream&
                                                  TerminalOptions options);
 
 // The terminal layout only when the output is a terminal; bold only then, and not when
-// NO_COLOR is set to anything but the empty string or the terminal calls itself "dumb".
-// Null means unset. Neither variable changes the layout.
+// NO_COLOR is set to anything but the empty string or the terminal calls itself "dumb";
+// colour only with bold, and not when TERM is unset or empty either. Null means unset. Neither
+// variable changes the layout.
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term);

@@ -1,0 +1,417 @@
+// The web page in Chromium, driven as a learner drives it.
+//
+//   node page_test.js SCENARIO SITE DESIGNED_JSON OUT
+//
+// SITE is the page's folder, DESIGNED_JSON the designed window (tests/support/designed_window.py
+// json), OUT a folder for screenshots. The scenarios:
+//
+//   file      from file://: the title, the window's and every control's place and size, the
+//             Tab order, every button by mouse with its boxes in order, a press while a box is
+//             open, nothing loaded from elsewhere, and screenshots of the page and of a box
+//   server    the same page from a local web server, every button by mouse
+//   keyboard  every button reached by Tab and pressed by Enter or Space, boxes closed by Enter,
+//             Escape and Space in turn
+//   polish    with the browser's language Polish, the fractions written with a comma
+//   error     a page whose form description is broken: the error box
+//   lesson    F1 and the button's menu show its lesson beside the window, the code as in the
+//             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
+//             marks the line that showed it and says which box it is; Escape closes it
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { withBrowser, serve } = require('./browser');
+
+const [scenario, site, designedFile, out, sourceDir] = process.argv.slice(2);
+const designed = JSON.parse(fs.readFileSync(designedFile, 'utf8'));
+// The title the program's boxes carry: its file's name, by the title rule.
+const TITLE = 'Szablony';
+
+let failures = 0;
+function check(ok, what) {
+  if (!ok) {
+    failures += 1;
+    console.log(`FAILED: ${what}`);
+  }
+}
+function checkEqual(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  check(a === e, `${what}\n    expected ${e}\n    actual   ${a}`);
+}
+
+// At 96 to the inch the form's -13 at 120 becomes -10, whose line, on the design font's
+// proportions (16 for 13), is 12: every place and size is scaled by 12/16.
+const scaled = (v) => Math.round((v * 12) / 16);
+
+const buttons = designed.controls.filter((c) => c.button);
+const inTabOrder = [...buttons].sort((a, b) => a.tab_order - b.tab_order);
+
+async function openPage(context, url) {
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (r) => requests.push(r.url()));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  return { page, requests, errors };
+}
+
+async function ready(page) {
+  await page.waitForSelector('body[data-state="waiting"]', { timeout: 15000 });
+}
+
+// The box that is open and not yet read, marked as read.
+async function readBox(page) {
+  return page.evaluate(() => {
+    const open = document.querySelectorAll('dialog[open]');
+    const box = document.querySelector('dialog[open]:not([data-read])');
+    box.setAttribute('data-read', '');
+    const r = box.getBoundingClientRect();
+    return {
+      open: open.length,
+      modal: box.matches(':modal'),
+      caption: box.querySelector('.caption-bar').textContent,
+      text: box.querySelector('.box-text').textContent,
+      error: box.classList.contains('error'),
+      okFocused: document.activeElement === box.querySelector('.box-ok'),
+      buttons: box.querySelectorAll('button').length,
+      offCentre: [r.left + r.width / 2 - innerWidth / 2, r.top + r.height / 2 - innerHeight / 2],
+    };
+  });
+}
+
+// Presses with press(), then reads and closes every box the press shows, with
+// closeBox(index, box), until the program waits for the next press. Returns the boxes.
+async function runPress(page, press, closeBox) {
+  await press();
+  const boxes = [];
+  for (;;) {
+    const next = await page.waitForFunction(() => {
+      if (document.querySelector('dialog[open]:not([data-read])')) return 'box';
+      return document.body.getAttribute('data-state') === 'waiting' ? 'idle' : null;
+    }, null, { timeout: 10000 });
+    if ((await next.jsonValue()) === 'idle') break;
+    const box = await readBox(page);
+    boxes.push(box);
+    if (boxes.length > 100) break;
+    await closeBox(boxes.length - 1, box);
+  }
+  return boxes;
+}
+
+function checkBoxes(boxes, expectedTexts, what) {
+  checkEqual(boxes.map((b) => b.text), expectedTexts, `${what}: the texts of the boxes, in order`);
+  boxes.forEach((b, i) => {
+    const where = `${what}, box ${i + 1}`;
+    check(b.open === 1 && b.modal, `${where}: one box open at a time, and modal (${b.open} open)`);
+    checkEqual(b.caption, TITLE, `${where}: caption`);
+    check(!b.error, `${where}: a message box, not an error box`);
+    check(b.okFocused, `${where}: OK has the focus`);
+    check(b.buttons === 1, `${where}: one button`);
+    check(Math.abs(b.offCentre[0]) <= 1 && Math.abs(b.offCentre[1]) <= 1,
+      `${where}: centred in the viewport (off by ${b.offCentre})`);
+  });
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+
+const clickOk = (page) => () => page.click('dialog[open] .box-ok');
+
+// Every button pressed by mouse, in column order; the boxes closed with OK. texts(name) gives
+// the expected texts.
+async function everyButtonByMouse(page, texts, what) {
+  for (const b of buttons) {
+    const boxes = await runPress(page, () => page.click(`#${b.name}`), clickOk(page));
+    checkBoxes(boxes, texts(b.name), `${what} ${b.name}`);
+    checkEqual(await focused(page), b.name, `${what} ${b.name}: the focus back on the button`);
+  }
+}
+
+async function checkLayout(page) {
+  checkEqual(await page.title(), designed.window.caption, 'the page title');
+  const layout = await page.evaluate(() => {
+    const rect = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    };
+    const client = document.getElementById('client');
+    const c = rect(client);
+    const controls = {};
+    for (const e of client.children) {
+      const r = rect(e);
+      const range = document.createRange();
+      range.selectNodeContents(e);
+      controls[e.id] = {
+        tag: e.tagName.toLowerCase(),
+        text: e.textContent,
+        left: r.left - c.left, top: r.top - c.top, width: r.width, height: r.height,
+        inkWidth: range.getBoundingClientRect().width,
+        fontSize: getComputedStyle(e).fontSize,
+      };
+    }
+    return {
+      window: rect(document.getElementById('window')),
+      caption: document.querySelector('#window .caption-bar').textContent,
+      face: getComputedStyle(client).backgroundColor || getComputedStyle(document.getElementById('window')).backgroundColor,
+      controls,
+      order: [...client.children].map((e) => e.id),
+    };
+  });
+  const w = designed.window;
+  checkEqual(layout.window, { left: 0, top: 0, width: scaled(w.width), height: scaled(w.height) },
+    'the window: in the top left, its outer size scaled');
+  checkEqual(layout.caption, w.caption, 'the caption bar');
+  checkEqual(Object.keys(layout.controls).sort(), designed.controls.map((c) => c.name).sort(),
+    'one element for each control');
+  for (const c of designed.controls) {
+    const e = layout.controls[c.name];
+    if (!e) continue;
+    checkEqual(e.tag, c.button ? 'button' : 'span', `${c.name}: the element`);
+    checkEqual(e.text, c.caption, `${c.name}: its caption, as text`);
+    checkEqual(e.fontSize, '10px', `${c.name}: the form's font, -13 at 120 to the inch`);
+    checkEqual([e.left, e.top, e.height], [scaled(c.left), scaled(c.top), scaled(c.height)],
+      `${c.name}: left, top and height`);
+    if (c.button) {
+      checkEqual(e.width, scaled(c.width), `${c.name}: width`);
+    } else {
+      // A label's width is its caption's, as the page draws it.
+      checkEqual(e.width, Math.ceil(e.inkWidth), `${c.name}: width, its caption's`);
+    }
+  }
+}
+
+async function checkTabOrder(page) {
+  await page.evaluate(() => document.activeElement && document.activeElement.blur());
+  const order = [];
+  for (let i = 0; i < inTabOrder.length; ++i) {
+    await page.keyboard.press('Tab');
+    order.push(await focused(page));
+  }
+  checkEqual(order, inTabOrder.map((b) => b.name), 'the Tab order, the form\'s');
+}
+
+// A press on another button while a box is open does nothing: not by mouse on its place, not
+// by the element's own click().
+async function checkPressWhileBoxOpen(page) {
+  const target = await page.evaluate(() => {
+    const r = document.getElementById('Button3').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const boxes = await runPress(page, () => page.click('#Button2'), async (index) => {
+    if (index === 0) {
+      await page.mouse.click(target.x, target.y);
+      await page.evaluate(() => document.getElementById('Button3').click());
+    }
+    await page.click('dialog[open] .box-ok');
+  });
+  checkEqual(boxes.map((b) => b.text), designed.boxes.Button2,
+    'Button3 pressed while a box of Button2 is open: Button2\'s boxes only');
+  checkEqual(await focused(page), 'Button2', 'after the press while a box was open: the focus on Button2');
+  const after = await page.evaluate(() => ({
+    state: document.body.getAttribute('data-state'), open: document.querySelectorAll('dialog').length,
+  }));
+  checkEqual(after, { state: 'waiting', open: 0 }, 'nothing left over from the press while a box was open');
+}
+
+// The lesson shown: its caption, and each section's file, lines and text.
+const lessonShown = (page) => page.evaluate(() => {
+  const aside = document.getElementById('lesson');
+  return {
+    visible: !aside.hidden,
+    caption: aside.querySelector('.caption-bar') ? aside.querySelector('.caption-bar').textContent : '',
+    status: aside.querySelector('.lesson-status') ? aside.querySelector('.lesson-status').textContent : '',
+    rect: (({ left, top, right, bottom }) => ({ left, top, right, bottom }))(aside.getBoundingClientRect()),
+    sections: [...aside.querySelectorAll('.lesson-section')].map((s) => ({
+      file: s.querySelector('.lesson-file').textContent,
+      lines: [...s.querySelectorAll('.line')].map((l) => ({
+        number: Number(l.getAttribute('data-line')),
+        text: l.querySelector('.line-text').textContent,
+        kinds: [...l.querySelectorAll('.line-text > span')].map((t) => t.className),
+      })),
+    })),
+    marked: [...aside.querySelectorAll('.line.marked')].map((l) => l.querySelector('.line-text').textContent),
+  };
+});
+
+async function checkLesson(page) {
+  // F1 on "<int,string>".
+  await page.focus('#Button3');
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
+    document.body.getAttribute('data-state') === 'waiting');
+  let shown = await lessonShown(page);
+  checkEqual(shown.caption, '<int,string>', 'F1 on Button3: the lesson, captioned with the button\'s caption');
+  const all = shown.sections.flatMap((s) => s.lines.map((l) => l.text));
+  check(all.some((t) => t.includes('TKlasa2<int, AnsiString> a = TKlasa2<int, AnsiString>(1, "Malleus");')),
+    'the lesson of Button3 holds the demonstration\'s line');
+  // Every section is its file's lines as they stand.
+  for (const s of shown.sections) {
+    const m = /^(.*), wiersze (\d+)-(\d+)$/.exec(s.file);
+    check(m !== null, `a section names its file and lines: ${s.file}`);
+    if (!m) continue;
+    const fileLines = fs.readFileSync(path.join(sourceDir, m[1]), 'utf8').split('\n');
+    const first = Number(m[2]);
+    const last = Number(m[3]);
+    checkEqual(s.lines.map((l) => l.number), Array.from({ length: last - first + 1 }, (_, i) => first + i),
+      `${s.file}: every line, numbered`);
+    checkEqual(s.lines.map((l) => l.text), fileLines.slice(first - 1, last), `${s.file}: the file's text`);
+  }
+  check(shown.sections.some((s) => s.file.startsWith('templates/TKlasa2.h')), 'the lesson shows templates/TKlasa2.h');
+  check(shown.sections.some((s) => s.lines.some((l) => l.kinds.includes('token-keyword'))),
+    'the code is coloured (keywords)');
+  const frame = await page.evaluate(() => document.getElementById('window').getBoundingClientRect().toJSON());
+  check(shown.rect.left >= frame.right && shown.rect.top < frame.bottom,
+    `the lesson beside the window, not over it (${JSON.stringify(shown.rect)}, the window ${JSON.stringify(frame)})`);
+  checkEqual(await focused(page), 'Button3', 'the focus stays on the button');
+
+  // Pressing the button: each box marks its line.
+  const texts = designed.boxes.Button3;
+  const marks = [];
+  const boxes = await runPress(page, () => page.keyboard.press('Enter'), async () => {
+    const now = await lessonShown(page);
+    marks.push({ marked: now.marked, status: now.status });
+    if (marks.length === 1) await page.screenshot({ path: path.join(out, 'lesson.png') });
+    await page.keyboard.press('Enter');
+  });
+  checkEqual(boxes.map((b) => b.text), texts, 'with the lesson open: Button3\'s boxes as ever');
+  marks.forEach((m, i) => {
+    check(m.marked.length === 1 && m.marked[0].includes('ShowMessage'),
+      `box ${i + 1}: one line marked, a ShowMessage (${JSON.stringify(m.marked)})`);
+    checkEqual(m.status, `${i + 1} z ${texts.length}`, `box ${i + 1}: which box it is`);
+  });
+  checkEqual(new Set(marks.map((m) => m.marked[0])).size, marks.length, 'each box marks a line of its own');
+  shown = await lessonShown(page);
+  checkEqual([shown.marked, shown.status], [[], ''], 'after the last box: no line marked');
+
+  // A box of another button's click marks nothing in this lesson.
+  const other = [];
+  await runPress(page, () => page.click('#Button2'), async () => {
+    other.push((await lessonShown(page)).marked);
+    await page.click('dialog[open] .box-ok');
+  });
+  check(other.every((m) => m.length === 0), 'boxes of Button2 mark nothing in the lesson of Button3');
+
+  // The button's menu: "Pokaz kod".
+  await page.click('#Button8', { button: 'right' });
+  await page.click('.menu-item:has-text("Pokaz kod")');
+  await page.waitForFunction(() => document.getElementById('lesson').getAttribute('aria-label') === 'Metaprogram' &&
+    document.body.getAttribute('data-state') === 'waiting');
+  shown = await lessonShown(page);
+  checkEqual(shown.caption, 'Metaprogram', 'the menu of Button8: its lesson');
+  check(shown.sections.some((s) => s.file.startsWith('templates/Pow3.h')), 'the lesson of Button8 shows templates/Pow3.h');
+
+  await page.keyboard.press('Escape');
+  checkEqual((await lessonShown(page)).visible, false, 'Escape closes the lesson');
+}
+
+function checkOnlyFrom(requests, origin, what) {
+  const elsewhere = requests.filter((u) => !u.startsWith(origin) && !u.startsWith('data:'));
+  checkEqual(elsewhere, [], `${what}: nothing loaded from anywhere else`);
+}
+
+async function main() {
+  const fileUrl = pathToFileURL(path.join(site, 'index.html')).href;
+  const texts = (name) => designed.boxes[name];
+
+  if (scenario === 'file') {
+    await withBrowser(async (context) => {
+      const { page, requests, errors } = await openPage(context, fileUrl);
+      await ready(page);
+      await checkLayout(page);
+      fs.mkdirSync(out, { recursive: true });
+      await page.screenshot({ path: path.join(out, 'page.png') });
+      await checkTabOrder(page);
+      await everyButtonByMouse(page, texts, 'file://');
+      await checkPressWhileBoxOpen(page);
+      // A box on screen, for the eye.
+      await runPress(page, () => page.click('#Button3'), async (index) => {
+        if (index === 0) await page.screenshot({ path: path.join(out, 'box.png') });
+        await page.click('dialog[open] .box-ok');
+      });
+      checkOnlyFrom(requests, 'file://', 'file://');
+      checkEqual(errors, [], 'file://: no script errors');
+    });
+  } else if (scenario === 'server') {
+    const server = await serve(site);
+    try {
+      await withBrowser(async (context) => {
+        const { page, requests, errors } = await openPage(context, server.url);
+        await ready(page);
+        checkEqual(await page.title(), designed.window.caption, 'from the server: the page title');
+        await everyButtonByMouse(page, texts, 'from the server:');
+        checkOnlyFrom(requests, server.url, 'from the server');
+        checkEqual(errors, [], 'from the server: no script errors');
+      });
+    } finally {
+      await server.close();
+    }
+  } else if (scenario === 'keyboard') {
+    await withBrowser(async (context) => {
+      const { page } = await openPage(context, fileUrl);
+      await ready(page);
+      const closeKeys = ['Enter', 'Escape', 'Space'];
+      let closed = 0;
+      await page.evaluate(() => document.activeElement && document.activeElement.blur());
+      for (const [i, b] of inTabOrder.entries()) {
+        await page.keyboard.press('Tab');
+        checkEqual(await focused(page), b.name, `Tab to ${b.name}`);
+        const key = i % 2 === 0 ? 'Enter' : 'Space';
+        const boxes = await runPress(page, () => page.keyboard.press(key),
+          () => page.keyboard.press(closeKeys[closed++ % closeKeys.length]));
+        checkBoxes(boxes, texts(b.name), `${b.name} pressed by ${key}`);
+        checkEqual(await focused(page), b.name, `${b.name} pressed by ${key}: the focus back on it`);
+      }
+      check(closed >= closeKeys.length, 'boxes closed by every one of the keys');
+    });
+  } else if (scenario === 'polish') {
+    await withBrowser(async (context) => {
+      const { page } = await openPage(context, fileUrl);
+      await ready(page);
+      const language = await page.evaluate(() => navigator.language);
+      check(language.startsWith('pl'), `the browser's language is Polish (${language})`);
+      // The texts as they stand use a full stop; in Polish a fraction has a comma.
+      const polish = (name) => texts(name).map((t) => t.replace(/(\d)\.(\d)/g, '$1,$2'));
+      const changed = buttons.filter((b) => JSON.stringify(polish(b.name)) !== JSON.stringify(texts(b.name)));
+      check(changed.length > 0, 'some demonstration shows a fraction');
+      await everyButtonByMouse(page, polish, 'in Polish:');
+    }, { lang: 'pl' });
+  } else if (scenario === 'error') {
+    await withBrowser(async (context) => {
+      const { page } = await openPage(context, fileUrl);
+      await page.waitForSelector('dialog[open]', { timeout: 15000 });
+      const box = await readBox(page);
+      check(box.error, 'the error box is one');
+      checkEqual(box.caption, 'Szablony_broken', 'the error box: captioned with the program\'s title');
+      checkEqual(box.text, 'Form description, line 3: unknown property Colour of TForm1.',
+        'the error box: the exception\'s message, with its full stop');
+      check(box.okFocused && box.buttons === 1, 'the error box: one OK button, with the focus');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !document.querySelector('dialog'));
+      checkEqual(await page.evaluate(() => document.querySelectorAll('#client button').length), 0,
+        'no window after a broken form description');
+    });
+  } else if (scenario === 'lesson') {
+    await withBrowser(async (context) => {
+      const { page, errors } = await openPage(context, fileUrl);
+      await ready(page);
+      await checkLesson(page);
+      checkEqual(errors, [], 'the lesson: no script errors');
+    });
+  } else {
+    console.log(`unknown scenario ${scenario}`);
+    process.exit(2);
+  }
+  if (failures > 0) {
+    console.log(`${scenario}: ${failures} check(s) failed`);
+    process.exit(1);
+  }
+  console.log(`${scenario}: every check passed`);
+}
+
+main().catch((error) => {
+  console.log(`FAILED: ${error && error.stack ? error.stack : error}`);
+  process.exit(1);
+});

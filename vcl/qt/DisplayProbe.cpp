@@ -1,0 +1,197 @@
+#include "DisplayProbe.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Answer { Answers, Silent, Unreachable };
+
+// A socket descriptor, closed when it goes.
+class Socket {
+public:
+    explicit Socket(int fd) : fd_(fd) {}
+    ~Socket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Waits for events on fd until the deadline, through signals; whether they came.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        int ready = poll(&entry, 1, MillisecondsLeft(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+// Connects to address, sends request and waits for the first byte back (or the end of the
+// connection) until the deadline. An answered connection is handed to keep.
+Answer Ask(const sockaddr* address, socklen_t length, const std::vector<unsigned char>& request,
+           Clock::time_point deadline, std::vector<int>& keep) {
+    Socket socket_(::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const int fd = socket_.get();
+    if (fd < 0) return Answer::Unreachable;
+    if (connect(fd, address, length) != 0) {
+        if (errno != EINPROGRESS && errno != EAGAIN) return Answer::Unreachable;
+        if (!WaitFor(fd, POLLOUT, deadline)) return Answer::Silent;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+            return Answer::Unreachable;
+    }
+    std::size_t sent = 0;
+    while (sent < request.size()) {
+        ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            if (!WaitFor(fd, POLLOUT, deadline)) return Answer::Silent;
+        } else {
+            return Answer::Answers;  // closed on us: a quick no, which Qt hears at once too
+        }
+    }
+    if (!WaitFor(fd, POLLIN, deadline)) return Answer::Silent;
+    keep.push_back(socket_.Release());
+    return Answer::Answers;
+}
+
+Answer AskUnix(std::string_view path, bool abstract, const std::vector<unsigned char>& request,
+               Clock::time_point deadline, std::vector<int>& keep) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;
+    if (path.empty() || path.size() + offset >= sizeof address.sun_path) return Answer::Unreachable;
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() +
+                                         (abstract ? 0 : 1));
+    return Ask(reinterpret_cast<const sockaddr*>(&address), length, request, deadline, keep);
+}
+
+// An X server's first request: the connection set-up, little-endian, protocol 11.0, with no
+// authorisation. Any server answers it (with a welcome, a refusal or a demand to
+// authenticate).
+const std::vector<unsigned char> kXSetup = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// DISPLAY as X's clients read it: [protocol/][host]:number[.screen].
+Answer AskX(std::string_view display, Clock::time_point deadline, std::vector<int>& keep) {
+    std::string_view protocol;
+    if (auto slash = display.find('/'); slash != std::string_view::npos && display.front() != '/') {
+        protocol = display.substr(0, slash);
+        display.remove_prefix(slash + 1);
+    }
+    const auto colon = display.rfind(':');
+    if (colon == std::string_view::npos) return Answer::Unreachable;
+    std::string host(display.substr(0, colon));
+    std::string_view number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos ||
+        number.size() > 5)
+        return Answer::Unreachable;
+    if (!host.empty() && host.front() == '/') return Answer::Unreachable;  // a socket path: left to Qt
+
+    if (protocol != "tcp" && (host.empty() || host == "unix" || protocol == "unix")) {
+        const std::string path = "/tmp/.X11-unix/X" + std::string(number);
+        // The abstract name first, as the X library tries it.
+        Answer answer = AskUnix(path, true, kXSetup, deadline, keep);
+        if (answer == Answer::Unreachable) answer = AskUnix(path, false, kXSetup, deadline, keep);
+        return answer;
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    const std::string port = std::to_string(6000 + std::stoi(std::string(number)));
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return Answer::Unreachable;
+    Answer answer = Answer::Unreachable;
+    for (addrinfo* entry = found; entry != nullptr && answer == Answer::Unreachable; entry = entry->ai_next)
+        answer = Ask(entry->ai_addr, entry->ai_addrlen, kXSetup, deadline, keep);
+    freeaddrinfo(found);
+    return answer;
+}
+
+// A Wayland compositor's first request: wl_display.sync (object 1, opcode 0, 12 bytes) with
+// new callback object 2, in the machine's byte order; the compositor answers with the
+// callback's done event.
+std::vector<unsigned char> WaylandSync() {
+    const std::uint32_t words[] = {1, (12u << 16) | 0u, 2};
+    std::vector<unsigned char> bytes(sizeof words);
+    std::memcpy(bytes.data(), words, sizeof words);
+    return bytes;
+}
+
+Answer AskWayland(std::string_view name, Clock::time_point deadline, std::vector<int>& keep) {
+    std::string path(name);
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (runtime == nullptr || *runtime == '\0') return Answer::Unreachable;
+        path = std::string(runtime) + "/" + path;
+    }
+    return AskUnix(path, false, WaylandSync(), deadline, keep);
+}
+
+std::string Value(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+DisplayProbe::DisplayProbe(const std::string& platforms, std::chrono::milliseconds time) {
+    std::string_view list = platforms;
+    bool askedX = false, askedWayland = false;
+    while (!list.empty()) {
+        std::string_view name = list.substr(0, list.find(';'));
+        list.remove_prefix(std::min(list.size(), name.size() + 1));
+        name = name.substr(0, name.find(':'));
+        const bool x = name == "xcb";
+        const bool wayland = name.starts_with("wayland");
+        if ((x && askedX) || (wayland && askedWayland) || (!x && !wayland)) continue;
+        // A socket handed over already connected is not asked.
+        if (wayland && !Value("WAYLAND_SOCKET").empty()) continue;
+        const char* variable = x ? "DISPLAY" : "WAYLAND_DISPLAY";
+        std::string value = Value(variable);
+        if (value.empty()) value = wayland ? "wayland-0" : "";
+        (x ? askedX : askedWayland) = true;
+        if (value.empty()) continue;
+        const auto deadline = Clock::now() + time;
+        const Answer answer = x ? AskX(value, deadline, answered_) : AskWayland(value, deadline, answered_);
+        if (answer == Answer::Silent) {
+            silent_ = std::string(variable) + "=" + value;
+            return;
+        }
+    }
+}
+
+DisplayProbe::~DisplayProbe() {
+    for (int fd : answered_) close(fd);
+}

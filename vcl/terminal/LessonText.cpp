@@ -1,0 +1,84 @@
+#include "LessonText.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+constexpr std::string_view kNormal = "\x1b[0m";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+std::string_view TokenColour(TokenKind kind) noexcept {
+    // The eight basic colours, which every colour terminal has and its user has chosen.
+    switch (kind) {
+        case TokenKind::Keyword: return "\x1b[34m";       // blue
+        case TokenKind::Type: return "\x1b[36m";          // cyan
+        case TokenKind::Name: return "\x1b[1m";           // bold
+        case TokenKind::String: return "\x1b[33m";        // yellow
+        case TokenKind::Number: return "\x1b[31m";        // red
+        case TokenKind::Comment: return "\x1b[32m";       // green
+        case TokenKind::Preprocessor: return "\x1b[35m";  // magenta
+        case TokenKind::Plain:
+        case TokenKind::Operator: break;
+    }
+    return {};
+}
+
+void WriteCode(std::ostream& out, const LessonFile& file, unsigned n, bool colour, bool trimmed) {
+    std::string_view line = file.Line(n);
+    if (line.empty()) return;
+    // The part of the file's text to write.
+    std::size_t begin = static_cast<std::size_t>(line.data() - file.text.data());
+    std::size_t end = begin + line.size();
+    if (trimmed) {
+        while (begin < end && IsBlank(file.text[begin])) ++begin;
+        while (end > begin && IsBlank(file.text[end - 1])) --end;
+    }
+    if (!colour) {
+        out << file.text.substr(begin, end - begin);
+        return;
+    }
+    for (const LessonToken& token : file.LineTokensOf(n)) {
+        std::size_t from = std::max<std::size_t>(token.begin, begin);
+        std::size_t to = std::min<std::size_t>(token.begin + token.length, end);
+        if (from >= to) continue;
+        std::string_view start = TokenColour(token.kind);
+        out << start << file.text.substr(from, to - from);
+        if (!start.empty()) out << kNormal;
+    }
+}
+
+std::string SectionTitle(const LessonSection& section) {
+    std::string title = std::string(section.file->name) + ":" + std::to_string(section.first);
+    if (section.last != section.first) title += "-" + std::to_string(section.last);
+    return title;
+}
+
+void WriteSectionLines(std::ostream& out, const LessonSection& section, bool colour) {
+    const std::size_t width = std::to_string(section.last).size();
+    for (unsigned n = section.first; n <= section.last; ++n) {
+        std::string number = std::to_string(n);
+        out << "  " << std::string(width - number.size(), ' ') << number;
+        if (!section.file->Line(n).empty()) out << "  ";  // an empty line ends in no blanks
+        WriteCode(out, *section.file, n, colour);
+        out << '\n';
+    }
+}
+
+const LessonFile* BoxFile(const BoxOrigin& box, const Lesson* lesson) noexcept {
+    if (lesson != nullptr)
+        if (const LessonSection* section = lesson->Find(box.file, box.line)) return section->file;
+    const LessonBook* book = ApplicationLessons();
+    return book != nullptr ? book->File(box.file) : nullptr;
+}
+
+std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t boxes) {
+    const LessonFile* file = BoxFile(box, lesson);
+    std::string place = file != nullptr ? std::string(file->name) : std::string(box.file);
+    place += ":" + std::to_string(box.line) + " (" + std::to_string(box.index);
+    if (boxes > 0) place += " z " + std::to_string(boxes);
+    return place + ")";
+}

@@ -1,0 +1,191 @@
+#include "WebFrontend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vcl/Forms.h"
+#include "vcl/Lesson.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
+
+// The page's side, in page.js.
+EM_JS(int, PageDecimalSeparator, (), { return SzablonyPage.decimalSeparator(); });
+EM_JS(int, PageTextWidth, (int fontPixels, const char* text),
+      { return SzablonyPage.textWidth(fontPixels, UTF8ToString(text)); });
+EM_JS(void, PageShowWindow, (const char* caption, int width, int height, int fontPixels),
+      { SzablonyPage.showWindow(UTF8ToString(caption), width, height, fontPixels); });
+EM_JS(void, PageAddButton, (int id, const char* name, int left, int top, int width, int height,
+                            const char* caption, int hasLesson),
+      { SzablonyPage.addButton(id, UTF8ToString(name), left, top, width, height,
+                               UTF8ToString(caption), hasLesson != 0); });
+EM_JS(void, PageAddLabel, (const char* name, int left, int top, int width, int height,
+                           const char* caption),
+      { SzablonyPage.addLabel(UTF8ToString(name), left, top, width, height,
+                              UTF8ToString(caption)); });
+EM_JS(void, PageFocusButton, (int id), { SzablonyPage.focusButton(id); });
+EM_JS(void, PageClose, (), { SzablonyPage.close(); });
+EM_ASYNC_JS(int, PageWaitForPress, (), { return await SzablonyPage.waitForPress(); });
+EM_JS(void, PageLessonBegin, (int id, const char* caption),
+      { SzablonyPage.lessonBegin(id, UTF8ToString(caption)); });
+EM_JS(void, PageLessonSection, (const char* file, int first, int last),
+      { SzablonyPage.lessonSection(UTF8ToString(file), first, last); });
+EM_JS(void, PageLessonLine, (int number), { SzablonyPage.lessonLine(number); });
+EM_JS(void, PageLessonToken, (int kind, const char* text, int length),
+      { SzablonyPage.lessonToken(kind, UTF8ToString(text, length)); });
+EM_JS(void, PageLessonEnd, (), { SzablonyPage.lessonEnd(); });
+EM_JS(void, PageLessonMark, (int section, int line, int index, int count),
+      { SzablonyPage.lessonMark(section, line, index, count); });
+EM_ASYNC_JS(void, PageShowBox, (int error, const char* caption, const char* text),
+            { await SzablonyPage.showBox(error != 0, UTF8ToString(caption), UTF8ToString(text)); });
+
+namespace {
+
+// The font's size in CSS pixels, the em box: a negative height is the character height, which
+// is that box; a positive one, the whole cell, is taken for it too, a little larger than meant.
+int FontPixels(const TFont& font) { return font.Height < 0 ? -font.Height : font.Height; }
+
+class WebFrontend : public Frontend {
+public:
+    WebFrontend() { SetDecimalSeparator(static_cast<char>(PageDecimalSeparator())); }
+
+    int ScreenPixelsPerInch() override { return 96; }
+    int TextWidth(const TFont& font, const AnsiString& text) override {
+        return PageTextWidth(FontPixels(font), text.c_str());
+    }
+
+    void ShowForm(TForm& form) override;
+    void Run(TForm& mainForm) override;
+    void CloseForm(TForm& form) override {
+        if (&form == shown_) closed_ = true;
+    }
+    void FormDestroyed(TForm& form) noexcept override {
+        if (&form == shown_) {
+            shown_ = nullptr;
+            buttons_.clear();
+            lessonShown_ = nullptr;
+            boxesOfClick_.clear();
+            closed_ = true;
+        }
+    }
+
+    void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
+        ShowBox(false, caption, text);
+    }
+    void ShowError(const AnsiString& caption, const AnsiString& text) override {
+        ShowBox(true, caption, text);
+    }
+
+private:
+    // The page's wait answers with a button's id times two, plus one when the button's lesson
+    // is asked for (F1, or "Pokaz kod" on its menu) rather than the button pressed.
+    static constexpr int kLessonAsked = 1;
+
+    void ShowLesson(int id);
+    // Shows a box; while it is open, the lesson shown, if it is that of the click, marks the
+    // line that showed the box.
+    void ShowBox(bool error, const AnsiString& caption, const AnsiString& text);
+    int BoxesOfClickCount(TButton& button);
+
+    TForm* shown_ = nullptr;
+    std::vector<TButton*> buttons_;  // by the id the page knows them by
+    bool closed_ = false;
+    const Lesson* lessonShown_ = nullptr;
+    std::map<const TButton*, int> boxesOfClick_;  // each button's boxes a click, once counted
+};
+
+void WebFrontend::ShowForm(TForm& form) {
+    shown_ = &form;
+    closed_ = false;
+    PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
+    // The buttons go onto the page in the form's tab order, which makes it the page's.
+    std::vector<TButton*> buttons;
+    for (TControl* control : form.Controls()) {
+        if (control->Class().InheritsFrom(TButton::StaticClass()))
+            buttons.push_back(&dynamic_cast<TButton&>(*control));
+        else if (control->Class().InheritsFrom(TLabel::StaticClass()))
+            PageAddLabel(control->Name().c_str(), control->Left, control->Top, control->Width,
+                         control->Height, control->Caption.c_str());
+    }
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const TButton* a, const TButton* b) { return a->TabOrder < b->TabOrder; });
+    buttons_ = buttons;
+    for (std::size_t id = 0; id < buttons_.size(); ++id) {
+        const TButton& b = *buttons_[id];
+        PageAddButton(static_cast<int>(id), b.Name().c_str(), b.Left, b.Top, b.Width, b.Height,
+                      b.Caption.c_str(), LessonFor(b) != nullptr);
+    }
+}
+
+void WebFrontend::Run(TForm& mainForm) {
+    if (&mainForm != shown_) ShowForm(mainForm);
+    while (!closed_) {
+        const int answer = PageWaitForPress();
+        const int id = answer / 2;
+        if (answer < 0 || static_cast<std::size_t>(id) >= buttons_.size()) break;
+        if (answer % 2 == kLessonAsked) {
+            ShowLesson(id);
+            continue;
+        }
+        buttons_[static_cast<std::size_t>(id)]->Click();
+        // The handler may have closed the form, or destroyed it.
+        if (!closed_) PageFocusButton(id);
+    }
+    PageClose();
+}
+
+void WebFrontend::ShowLesson(int id) {
+    const TButton& button = *buttons_[static_cast<std::size_t>(id)];
+    lessonShown_ = LessonFor(button);
+    if (lessonShown_ == nullptr) return;
+    PageLessonBegin(id, button.Caption.c_str());
+    for (const LessonSection& section : lessonShown_->sections) {
+        const LessonFile& file = *section.file;
+        const std::string name(file.name);
+        PageLessonSection(name.c_str(), static_cast<int>(section.first),
+                          static_cast<int>(section.last));
+        for (unsigned n = section.first; n <= section.last; ++n) {
+            PageLessonLine(static_cast<int>(n));
+            for (const LessonToken& token : file.LineTokensOf(n))
+                PageLessonToken(static_cast<int>(token.kind), file.text.data() + token.begin,
+                                static_cast<int>(token.length));
+        }
+    }
+    PageLessonEnd();
+}
+
+int WebFrontend::BoxesOfClickCount(TButton& button) {
+    auto known = boxesOfClick_.find(&button);
+    if (known != boxesOfClick_.end()) return known->second;
+    const int count = static_cast<int>(BoxesOfClick(button).size());
+    boxesOfClick_[&button] = count;
+    return count;
+}
+
+void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiString& text) {
+    const BoxOrigin* origin = ShowingBox();
+    bool marked = false;
+    if (!error && origin != nullptr && origin->button != nullptr && lessonShown_ != nullptr &&
+        lessonShown_ == LessonFor(*origin->button)) {
+        const auto& sections = lessonShown_->sections;
+        for (std::size_t i = 0; i < sections.size() && !marked; ++i) {
+            if (!sections[i].Holds(origin->file, origin->line)) continue;
+            auto pressed = std::find(buttons_.begin(), buttons_.end(), origin->button);
+            if (pressed == buttons_.end()) break;
+            // The count clicks the button once more, showing nothing, before this box opens.
+            const BoxOrigin here = *origin;
+            const int count = BoxesOfClickCount(**pressed);
+            PageLessonMark(static_cast<int>(i), static_cast<int>(here.line), here.index, count);
+            marked = true;
+        }
+    }
+    PageShowBox(error ? 1 : 0, caption.c_str(), text.c_str());
+    if (marked) PageLessonMark(-1, 0, 0, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> CreateWebFrontend() { return std::make_unique<WebFrontend>(); }
