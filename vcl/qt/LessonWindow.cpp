@@ -231,7 +231,9 @@ void LessonWindow::Load(TButton& button) {
     text_->moveCursor(QTextCursor::Start);
     ShowIdle();
 
-    // Wide enough for the widest line where the screen has room.
+    // Wide enough for the widest line where the screen has room; a window already shown keeps
+    // the place and size it has, which the user may have chosen.
+    if (isVisible()) return;
     const QFontMetrics metrics(text_->font());
     const int columns = std::min(Columns(*lesson, numberWidth), 100);
     const int width = metrics.horizontalAdvance(QLatin1Char('0')) * columns + 2 * text_->frameWidth() +
