@@ -17,7 +17,8 @@ extern char** environ;
 // ---- Child ----
 
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             bool captureOutput, int fd3) {
+             bool captureOutput, int fd3, bool ownGroup)
+    : ownGroup_(ownGroup) {
     std::vector<char*> args, env;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -32,20 +33,29 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
         output_ = pipeFds[0];
     }
     if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) == 0) pid_ = pid;
+    if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data()) == 0) pid_ = pid;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (pipeFds[1] >= 0) close(pipeFds[1]);
 }
 
 Child::~Child() {
+    const pid_t target = ownGroup_ ? -pid_ : pid_;
     if (pid_ > 0 && !status_) {
-        kill(pid_, SIGTERM);
+        kill(target, SIGTERM);
         if (!Wait(3s)) {
-            kill(pid_, SIGKILL);
+            kill(target, SIGKILL);
             Wait(3s);
         }
     }
+    if (pid_ > 0 && ownGroup_) kill(target, SIGKILL);  // what it started and left behind
     if (output_ >= 0) close(output_);
 }
 
@@ -143,18 +153,27 @@ void X11Session::SetResources(const std::string& text) {
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
-std::string X11Session::StartWindowManager(const std::string& configuration) {
-    windowManager_.emplace(std::vector<std::string>{"jwm", "-f", configuration},
-                           CleanEnvironment({"DISPLAY=" + display_}));
-    if (!windowManager_->Started()) return "jwm would not start: run tools/ensure-packages";
+std::string X11Session::StartWindowManager(const std::string& name, const std::string& jwmConfiguration) {
+    std::vector<std::string> command;
+    if (name == "jwm") command = {"jwm", "-f", jwmConfiguration};
+    else if (name == "openbox") command = {"openbox"};
+    else if (name == "xfwm4") command = {"dbus-run-session", "--", "xfwm4", "--compositor=off"};
+    else if (name == "xfwm4-composite") command = {"dbus-run-session", "--", "xfwm4", "--compositor=on"};
+    else if (name == "metacity") command = {"metacity", "--compositor=none"};
+    else if (name == "metacity-composite") command = {"metacity", "--compositor=xrender"};
+    else return "no window manager called " + name;
+    // Without the accessibility bus, which the GTK managers would otherwise start and leave.
+    windowManager_.emplace(command, CleanEnvironment({"DISPLAY=" + display_, "NO_AT_BRIDGE=1", "GTK_A11Y=none"}),
+                           false, -1, true);
+    if (!windowManager_->Started()) return name + " would not start: run tools/ensure-packages";
     // A window manager that runs names itself on the root window.
     auto deadline = std::chrono::steady_clock::now() + 20s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty()) return {};
-        if (windowManager_->Wait(0ms)) return "jwm ended at once";
+        if (windowManager_->Wait(0ms)) return name + " ended at once";
         std::this_thread::sleep_for(20ms);
     }
-    return "jwm did not come up";
+    return name + " did not come up";
 }
 
 xcb_atom_t X11Session::Atom(const char* name) {
@@ -240,7 +259,28 @@ std::optional<xcb_window_t> X11Session::WaitForWindow(const std::string& title,
     return std::nullopt;
 }
 
+std::vector<std::uint32_t> X11Session::FrameExtents(xcb_window_t window) {
+    std::vector<std::uint32_t> extents = Cardinals(window, "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) extents.clear();
+    return extents;
+}
+
 Rect X11Session::Frame(xcb_window_t window) {
+    if (const std::vector<std::uint32_t> extents = FrameExtents(window); !extents.empty()) {
+        auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        auto* origin = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+        Rect rect;
+        if (geometry != nullptr && origin != nullptr) {
+            const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+            const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+            rect = {origin->dst_x - left, origin->dst_y - top, geometry->width + left + right,
+                    geometry->height + top + bottom};
+        }
+        free(geometry);
+        free(origin);
+        if (geometry != nullptr && origin != nullptr) return rect;
+    }
     // The frame is the window's ancestor that is a child of the root.
     for (;;) {
         auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
@@ -256,6 +296,43 @@ Rect X11Session::Frame(xcb_window_t window) {
               geometry->height + 2 * geometry->border_width};
     free(geometry);
     return rect;
+}
+
+std::vector<std::uint32_t> X11Session::CaptureFrame(xcb_window_t window) {
+    const Rect frame = Frame(window);
+    xcb_window_t top = window;
+    for (;;) {
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr);
+        if (tree == nullptr) return {};
+        xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root_ || parent == XCB_WINDOW_NONE) break;
+        top = parent;
+    }
+    auto* origin = xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, top, root_, 0, 0),
+                                                   nullptr);
+    if (origin == nullptr) return {};
+    const int x = frame.x - origin->dst_x, y = frame.y - origin->dst_y;
+    free(origin);
+    std::vector<std::uint32_t> pixels;
+    auto* image = xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, top, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(frame.width),
+                      static_cast<std::uint16_t>(frame.height), ~0u),
+        nullptr);
+    // 24 or 32 bits deep (a compositing manager's frames have an alpha channel): four bytes a
+    // pixel, blue first.
+    if (image != nullptr && (image->depth == 24 || image->depth == 32) &&
+        xcb_get_image_data_length(image) == frame.width * frame.height * 4) {
+        const std::uint8_t* data = xcb_get_image_data(image);
+        pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint32_t>(data[4 * i + 2]) << 16 |
+                        static_cast<std::uint32_t>(data[4 * i + 1]) << 8 | data[4 * i];
+    }
+    free(image);
+    return pixels;
 }
 
 void X11Session::Close(xcb_window_t window) {

@@ -18,8 +18,10 @@ public:
     // Starts argv[0] (looked up in PATH) with the given environment. Its standard output is
     // kept for ReadOutput when captureOutput is set, else it shares the test's. A descriptor
     // given as fd3 is the child's descriptor 3.
+    // With ownGroup it leads a process group of its own, which goes with it (for a program
+    // that starts helpers of its own, as a window manager under a private session bus does).
     Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-          bool captureOutput = false, int fd3 = -1);
+          bool captureOutput = false, int fd3 = -1, bool ownGroup = false);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -34,6 +36,7 @@ public:
 private:
     pid_t pid_ = -1;
     int output_ = -1;
+    bool ownGroup_ = false;
     std::optional<int> status_;
 };
 
@@ -61,9 +64,10 @@ public:
     std::string Start(const std::string& screen = "1920x1080x24");
     // Sets the X resources (as xrdb would), e.g. "Xft.dpi:\t120\n". Before clients start.
     void SetResources(const std::string& text);
-    // Starts the window manager (jwm, with that configuration) and waits until it runs. Empty
-    // on success, else what failed.
-    std::string StartWindowManager(const std::string& configuration);
+    // Starts a window manager and waits until it runs: jwm (with that configuration), openbox,
+    // xfwm4 (under a session bus of its own, as its settings need one; "xfwm4-composite" with its
+    // compositor) or metacity ("metacity-composite" likewise). Empty on success, else what failed.
+    std::string StartWindowManager(const std::string& name, const std::string& jwmConfiguration);
 
     const std::string& Display() const { return display_; }
 
@@ -72,8 +76,15 @@ public:
                                               std::chrono::milliseconds timeout);
     // Every mapped client window's title.
     std::vector<std::string> Titles();
-    // The window's outer rectangle on the screen: its frame's, when the window manager gave it one.
+    // The window's outer rectangle on the screen as a user sees it: the window with the frame
+    // its window manager states (_NET_FRAME_EXTENTS), else its X frame window's, else its own.
     Rect Frame(xcb_window_t window);
+    // The frame's edges as the window manager states them: left, right, top, bottom.
+    std::vector<std::uint32_t> FrameExtents(xcb_window_t window);
+    // What the window shows within its Frame, title bar included, one 0xRRGGBB value a pixel,
+    // row by row: read from the window manager's frame window itself, so that under a
+    // compositor it is what the window drew, whenever the compositor puts it on the screen.
+    std::vector<std::uint32_t> CaptureFrame(xcb_window_t window);
     // A property of 32-bit items, as the window's client set it.
     std::vector<std::uint32_t> Cardinals(xcb_window_t window, const char* property);
     // Moves the window's top left there as a user's tool does: a window manager, when there is

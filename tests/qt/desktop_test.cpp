@@ -1,12 +1,17 @@
-// The real widgets on a real X server (Xvfb) at one screen setting, with or without a window
-// manager: the window's outer place and size on one factor near the settings' ratio, every
-// caption fitting in the widgets' own fonts, and every box's frame centred on the screen.
-// The lesson window on the same screen: beside the window, never over its buttons, and marking
-// the line of each box while the box, modal to the window alone, waits.
-// Usage: qt_desktop_test <pixels per inch> wm|nowm [gtest options]
+// The real widgets on a real X server (Xvfb) at one screen setting, under one window manager or
+// none: the window's outer place and size on one factor near the settings' ratio, mapped at its
+// size at once, every caption fitting in the widgets' own fonts, every box mapped where it stays
+// with its frame centred on the screen and wide enough for its whole caption in the title bar the
+// manager draws. The lesson window on the same screen: beside the window, never over its buttons,
+// and marking the line of each box while the box, modal to the window alone, waits.
+// Usage: qt_desktop_test <pixels per inch> nowm|jwm|openbox|xfwm4[-composite]|metacity[-composite]
+//        [gtest options]
+// With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QWindow>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -29,6 +34,7 @@
 #include <functional>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +48,12 @@
 namespace {
 
 int ppi = 120;
-bool withWindowManager = true;
+std::string manager = "jwm";  // or "nowm"
 X11Session* x11 = nullptr;
+
+bool WithWindowManager() { return manager != "nowm"; }
+
+xcb_window_t Id(QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
 
 // The frame once it has stayed the same for a while (the window manager puts it on, the
 // program may then move the window once).
@@ -64,7 +74,41 @@ std::string Text(const Rect& r) {
            std::to_string(r.height);
 }
 
-using OnDesktop = window_test::MainWindow;
+// The frame of each of the program's windows as the X server reports it when the window is
+// first exposed, that is as soon as it is mapped and framed.
+class FirstFrames : public QObject {
+public:
+    FirstFrames() { qApp->installEventFilter(this); }
+    ~FirstFrames() override { qApp->removeEventFilter(this); }
+    std::optional<Rect> Of(QWidget* window) const {
+        for (const auto& [id, frame] : frames_)
+            if (id == Id(window)) return frame;
+        return std::nullopt;
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window == nullptr || event->type() != QEvent::Expose || !window->isExposed() || !window->isTopLevel())
+            return false;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        for (const auto& seen : frames_)
+            if (seen.first == id) return false;
+        frames_.emplace_back(id, x11->Frame(id));
+        return false;
+    }
+    std::vector<std::pair<xcb_window_t, Rect>> frames_;
+};
+
+class OnDesktop : public window_test::MainWindow {
+protected:
+    void SetUp() override {
+        first = std::make_unique<FirstFrames>();
+        MainWindow::SetUp();
+    }
+    void TearDown() override { first.reset(); }
+    std::unique_ptr<FirstFrames> first;
+};
 
 TEST_F(OnDesktop, TheWindowsFrameIsAtTheFormsPlaceAndSizeOnOneFactorNearTheSettingsRatio) {
     ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), ppi);
@@ -78,6 +122,17 @@ TEST_F(OnDesktop, TheWindowsFrameIsAtTheFormsPlaceAndSizeOnOneFactorNearTheSetti
 
     Rect frame = SettledFrame(window);
     const Rect expected{scaled(192), scaled(125), scaled(870), scaled(640)};
+    // Mapped at that place and size, never larger first.
+    const std::optional<Rect> mapped = first->Of(window);
+    ASSERT_TRUE(mapped.has_value());
+    EXPECT_EQ(*mapped, frame) << "first mapped at " << Text(*mapped);
+    // No negative base size in the size hints (a manager would make the window that much
+    // smaller than its minimum, or 65536 pixels wide).
+    const std::vector<std::uint32_t> hints = x11->Cardinals(Id(window), "WM_NORMAL_HINTS");
+    if (hints.size() >= 17 && (hints[0] & (1u << 8))) {
+        EXPECT_GE(static_cast<std::int32_t>(hints[15]), 0);
+        EXPECT_GE(static_cast<std::int32_t>(hints[16]), 0);
+    }
     // On a screen Qt scales, places are whole units of several pixels: an edge rounds to the
     // nearest, a size by up to one unit.
     const double slack = window->devicePixelRatioF() > 1 ? window->devicePixelRatioF() : 0;
@@ -85,7 +140,8 @@ TEST_F(OnDesktop, TheWindowsFrameIsAtTheFormsPlaceAndSizeOnOneFactorNearTheSetti
     EXPECT_NEAR(frame.y, expected.y, slack);
     EXPECT_NEAR(frame.width, expected.width, slack);
     EXPECT_NEAR(frame.height, expected.height, slack);
-    std::printf("outer %s, factor %g (%d/16)\n", Text(frame).c_str(), factor, line);
+    std::printf("outer %s, first mapped %s, factor %g (%d/16)\n", Text(frame).c_str(), Text(*mapped).c_str(),
+                factor, line);
 
     // Every control on the same factor.
     const qreal ratio = window->devicePixelRatioF();
@@ -137,30 +193,110 @@ TEST_F(OnDesktop, EveryCaptionFitsInTheWidgetsOwnFont) {
             EXPECT_FALSE(labels[i].intersects(labels[j])) << "labels " << i + 1 << " and " << j + 1;
 }
 
-// While it lives, measures each box's frame as the window system gives it, does what it is
-// given to the box, if anything, then presses OK.
+// Where the frame of a box of that size stands centred on the screen's free area.
+bool Centred(const Rect& frame, QScreen* screen) {
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect area = screen->availableGeometry();
+    const double dx = frame.x + frame.width / 2.0 - (area.x() + area.width() / 2.0) * ratio;
+    const double dy = frame.y + frame.height / 2.0 - (area.y() + area.height() / 2.0) * ratio;
+    return std::abs(dx) <= 2 && std::abs(dy) <= 2;
+}
+
+// The columns of a title bar that show something other than the bar itself: in each row the
+// bar is the colour most of the row has, and whatever stands out of it is the caption, the icon
+// or a button.
+int InkColumns(const std::vector<std::uint32_t>& pixels, int width, int rows) {
+    if (width <= 0 || rows <= 0 || pixels.size() < static_cast<std::size_t>(width) * rows) return 0;
+    std::vector<bool> ink(static_cast<std::size_t>(width), false);
+    for (int y = 0; y < rows; ++y) {
+        const std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+        std::vector<std::uint32_t> sorted(row, row + width);
+        std::sort(sorted.begin(), sorted.end());
+        std::uint32_t bar = sorted[0];
+        std::size_t best = 0;
+        for (std::size_t i = 0, run = 0; i < sorted.size(); ++i) {
+            run = i > 0 && sorted[i] == sorted[i - 1] ? run + 1 : 1;
+            if (run > best) best = run, bar = sorted[i];
+        }
+        for (int x = 0; x < width; ++x) {
+            auto channel = [](std::uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xff); };
+            int difference = 0;
+            for (int shift : {0, 8, 16}) difference += std::abs(channel(row[x], shift) - channel(bar, shift));
+            if (difference > 60) ink[static_cast<std::size_t>(x)] = true;
+        }
+    }
+    return static_cast<int>(std::count(ink.begin(), ink.end(), true));
+}
+
+// While it lives, measures each box as the window system gives it: its frame as first mapped,
+// its frame once centred (waited for a short while, not longer), and what its title bar shows.
+// Then does what it is given to the box, if anything, and presses OK.
 class FrameWatcher : public QObject {
 public:
     explicit FrameWatcher(std::function<void(QMessageBox*)> then = {}) : then_(std::move(then)) {
         qApp->installEventFilter(this);
     }
+    // The columns of the title bar a box is expected to show drawn on, once drawn.
+    int wantInk = 0;
     ~FrameWatcher() override { qApp->removeEventFilter(this); }
 
     struct Seen {
         std::string text;
-        Rect frame;
+        Rect first;  // as first mapped
+        Rect frame;  // as last seen
+        int titleBar = 0;
+        int titleInk = 0;  // columns of the title bar that show something
+        std::vector<std::uint32_t> shot;  // the whole frame
     };
     std::vector<Seen> boxes;
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* exposed = qobject_cast<QWindow*>(watched);
+        if (exposed != nullptr && event->type() == QEvent::Expose && exposed->isExposed() && open_ != nullptr &&
+            exposed == open_->windowHandle() && !first_)
+            first_ = x11->Frame(Id(open_));
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+        open_ = box;
+        first_.reset();
         QPointer<QMessageBox> open(box);
         QTimer::singleShot(0, box, [this, open] {
             if (open == nullptr) return;
-            Rect frame = SettledFrame(open);
-            boxes.push_back({open->text().toStdString(), frame});
+            Seen seen;
+            seen.text = open->text().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return first_.has_value(); }, 5000));
+            seen.first = first_.value_or(Rect{});
+            const auto id = Id(open);
+            // A box placed only after it was mapped would move now.
+            (void)QTest::qWaitFor([&] { return open != nullptr && Centred(x11->Frame(id), open->screen()); }, 1000);
+            if (open == nullptr) return;
+            seen.frame = x11->Frame(id);
+            if (const std::vector<std::uint32_t> extents = x11->FrameExtents(id); !extents.empty()) {
+                seen.titleBar = static_cast<int>(extents[2]);
+                // Once the manager has drawn the box as the active window, and Qt its inside:
+                // the inside in the box's colour, the bar not black as a window is before
+                // anything draws on it, and the title bar showing as much as wanted, else the
+                // same in captures a while apart.
+                (void)QTest::qWaitFor([&] { return open != nullptr && open->isActiveWindow(); }, 2000);
+                const std::uint32_t inside = open->palette().color(QPalette::Window).rgb() & 0xffffff;
+                const std::size_t corner = static_cast<std::size_t>(seen.titleBar + 2) * seen.frame.width +
+                                           static_cast<std::size_t>(extents[0] + 2);
+                const std::size_t bar = static_cast<std::size_t>(seen.titleBar / 2) * seen.frame.width +
+                                        static_cast<std::size_t>(seen.frame.width / 2);
+                std::vector<std::uint32_t> before;
+                int same = 0;
+                (void)QTest::qWaitFor([&] {
+                    seen.shot = x11->CaptureFrame(id);
+                    same = seen.shot == before ? same + 1 : 0;
+                    before = seen.shot;
+                    if (seen.shot.size() <= corner || seen.shot[corner] != inside || seen.shot[bar] == 0) return false;
+                    const int ink = InkColumns(seen.shot, seen.frame.width, seen.titleBar);
+                    return (wantInk > 0 && ink >= wantInk - 1) || same >= 10;
+                }, 3000);
+                seen.titleInk = InkColumns(seen.shot, seen.frame.width, seen.titleBar);
+            }
+            boxes.push_back(std::move(seen));
             if (then_) then_(open);
             if (open != nullptr && open->isVisible()) QTest::mouseClick(open->buttons().front(), Qt::LeftButton);
         });
@@ -168,6 +304,8 @@ private:
     }
 
     std::function<void(QMessageBox*)> then_;
+    QPointer<QMessageBox> open_;
+    std::optional<Rect> first_;
 };
 
 // How far each box's frame is from the centre of the screen's free area, in pixels; each is
@@ -184,42 +322,89 @@ double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* scre
         double dy = box.frame.y + box.frame.height / 2.0 - centreY;
         EXPECT_LE(std::abs(dx), 2.0) << Text(box.frame);
         EXPECT_LE(std::abs(dy), 2.0) << Text(box.frame);
+        // Mapped there at once, never moved after.
+        EXPECT_EQ(box.first, box.frame) << "first mapped at " << Text(box.first) << ", then " << Text(box.frame);
         farthest = std::max({farthest, std::abs(dx), std::abs(dy)});
     }
     return farthest;
 }
 
-TEST_F(OnDesktop, EveryBoxsFrameIsCentredOnTheScreenAndTheFocusComesBackToTheButton) {
+void SaveShot(const FrameWatcher::Seen& box, const std::string& name) {
+    const char* folder = std::getenv("SZABLONY_SCREENSHOTS");
+    if (folder == nullptr || box.shot.empty()) return;
+    QImage image(box.frame.width, box.frame.height, QImage::Format_RGB32);
+    for (int y = 0; y < box.frame.height; ++y)
+        for (int x = 0; x < box.frame.width; ++x)
+            image.setPixel(x, y, box.shot[static_cast<std::size_t>(y) * box.frame.width + x]);
+    const std::string path = std::string(folder) + "/" + std::to_string(ppi) + "-" + manager + "-" + name + ".png";
+    EXPECT_TRUE(image.save(QString::fromStdString(path)));
+    std::printf("saved %s\n", path.c_str());
+}
+
+TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBackToTheButton) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     double farthest = 0;
-    auto check = [&](const std::vector<FrameWatcher::Seen>& boxes) {
-        farthest = std::max(farthest, ExpectCentred(boxes, window->screen()));
-    };
-
+    std::vector<FrameWatcher::Seen> all;
+    FrameWatcher::Seen wide;
+    {
+        SCOPED_TRACE("a box wider than the window, whose caption has all the room it needs");
+        FrameWatcher watcher;
+        ShowMessage(AnsiString(std::string(60, ' ') + std::string(400, 'x')));
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        // Qt caps a box's width, so it outgrows the window only at the smaller settings.
+        if (ppi <= 120) {
+            EXPECT_GT(watcher.boxes[0].frame.width, SettledFrame(window).width);
+        }
+        farthest = std::max(farthest, ExpectCentred(watcher.boxes, window->screen()));
+        wide = watcher.boxes[0];
+    }
+    std::vector<FrameWatcher::Seen> complex;
     for (const designed::ButtonTexts& b : designed::Buttons()) {
         SCOPED_TRACE(b.button);
         auto* button = Child<QPushButton>(b.button);
         ASSERT_NE(button, nullptr);
         FrameWatcher watcher;
+        watcher.wantInk = wide.titleInk;
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_EQ(watcher.boxes.size(), b.texts.size());
-        check(watcher.boxes);
-        QTest::qWait(50);
-        EXPECT_EQ(QApplication::focusWidget(), button);
+        farthest = std::max(farthest, ExpectCentred(watcher.boxes, window->screen()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, 2000));
+        all.insert(all.end(), watcher.boxes.begin(), watcher.boxes.end());
+        if (std::string(b.button) == "Button7") complex = watcher.boxes;
     }
     {
-        SCOPED_TRACE("the error box and a box wider than the window");
+        SCOPED_TRACE("the error box");
         FrameWatcher watcher;
+        watcher.wantInk = wide.titleInk;
         Application->ShowException(Exception("Zly indeks"));
-        ShowMessage(AnsiString(std::string(60, ' ') + std::string(400, 'x')));
-        ASSERT_EQ(watcher.boxes.size(), 2u);
-        // Qt caps a box's width, so it outgrows the window only at the smaller settings.
-        if (ppi <= 120) {
-            EXPECT_GT(watcher.boxes[1].frame.width, SettledFrame(window).width);
-        }
-        check(watcher.boxes);
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        farthest = std::max(farthest, ExpectCentred(watcher.boxes, window->screen()));
+        all.push_back(watcher.boxes[0]);
     }
     std::printf("largest distance of a box's centre from the screen's: %g px\n", farthest);
+
+    // The whole caption: a box's title bar shows as much as that of the wide box (each the same
+    // icon, caption and buttons).
+    const auto narrowest = std::min_element(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.frame.width < b.frame.width;
+    });
+    ASSERT_NE(narrowest, all.end());
+    std::printf("narrowest box %d px wide (\"%s\"); title bar %d px high, %d columns of it drawn on, "
+                "%d in the wide box's\n",
+                narrowest->frame.width, narrowest->text.substr(0, 30).c_str(), narrowest->titleBar,
+                narrowest->titleInk, wide.titleInk);
+    if (wide.titleBar > 0) {
+        EXPECT_GT(wide.titleInk, 0);
+        for (const auto& box : all) {
+            SCOPED_TRACE(box.text.substr(0, 40));
+            EXPECT_GE(box.titleInk, wide.titleInk - 1) << box.frame.width << " px wide";
+        }
+    }
+    ASSERT_FALSE(complex.empty());
+    SaveShot(*std::min_element(complex.begin(), complex.end(),
+                               [](const auto& a, const auto& b) { return a.frame.width < b.frame.width; }),
+             "zad-complex");
+    SaveShot(wide, "wide");
 }
 
 TEST_F(OnDesktop, ABoxMovedAfterItSettledStaysWhereItWasPut) {
@@ -486,8 +671,8 @@ protected:
         std::string screen = ppi > 150 ? "3840x2160x24" : "1920x1080x24";
         ASSERT_EQ(session_.Start(screen), "");
         session_.SetResources("Xft.dpi:\t" + std::to_string(ppi) + "\n");
-        if (withWindowManager) {
-            ASSERT_EQ(session_.StartWindowManager(JWM_CONFIG), "");
+        if (WithWindowManager()) {
+            ASSERT_EQ(session_.StartWindowManager(manager, JWM_CONFIG), "");
         }
         x11 = &session_;
         setenv("DISPLAY", session_.Display().c_str(), 1);
@@ -506,12 +691,12 @@ private:
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc != 3 || std::atoi(argv[1]) <= 0) {
-        std::fprintf(stderr, "usage: %s <pixels per inch> wm|nowm\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <pixels per inch> nowm|<window manager>\n", argv[0]);
         return 2;
     }
     ppi = std::atoi(argv[1]);
-    withWindowManager = std::string(argv[2]) == "wm";
-    std::printf("%d pixels per inch, %s window manager\n", ppi, withWindowManager ? "with a" : "without a");
+    manager = argv[2];
+    std::printf("%d pixels per inch, %s\n", ppi, WithWindowManager() ? manager.c_str() : "no window manager");
     ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
     return RUN_ALL_TESTS();
 }

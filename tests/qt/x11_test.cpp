@@ -226,7 +226,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(x11.Start(), "");
         x11.SetResources("Xft.dpi:\t120\n");
-        ASSERT_EQ(x11.StartWindowManager(JWM_CONFIG), "");
+        ASSERT_EQ(x11.StartWindowManager("jwm", JWM_CONFIG), "");
     }
     std::vector<std::string> Environment() const { return CleanEnvironment({"DISPLAY=" + x11.Display()}); }
 

@@ -9,12 +9,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "ControlWidgets.h"
 #include "LessonWindow.h"
 #include "QtUnits.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -81,9 +83,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// Once the window system has put a frame around the window, the client shrinks by it, so the
-// frame comes out at the form's outer size and place.
+// The frame comes out at the form's outer size and place: the client is made smaller by the
+// frame the window manager says it will give, before the window is mapped; where it cannot say,
+// once the window system has put the frame round it.
 bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !framed_) FitBeforeMapping();
     bool handled = QWidget::event(event);
     switch (event->type()) {
         case QEvent::Show:
@@ -98,9 +102,25 @@ bool FormWindow::event(QEvent* event) {
     return handled;
 }
 
+void FormWindow::FitBeforeMapping() {
+    if (windowHandle() != nullptr) WindowPlace::ClearBaseSize(windowHandle());
+    if (windowHandle() == nullptr || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const std::optional<QMargins> frame = WindowPlace(windowHandle()).AskFrame();
+    if (!frame) return;
+    const qreal ratio = devicePixelRatioF();
+    const QMargins margins(qRound(frame->left() / ratio), qRound(frame->top() / ratio), qRound(frame->right() / ratio),
+                           qRound(frame->bottom() / ratio));
+    framed_ = true;
+    frame_ = margins;
+    resize(std::max(1, outer_.width() - margins.left() - margins.right()),
+           std::max(1, outer_.height() - margins.top() - margins.bottom()));
+    // Not mapped yet: Qt asks for the client's top left, and the frame goes round it.
+    move(outer_.topLeft() + QPoint(margins.left(), margins.top()));
+}
+
 void FormWindow::FitFrame() {
     QWindow* window = windowHandle();
-    if (window == nullptr || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (framed_ || window == nullptr || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     QMargins frame = window->frameMargins();
     if (frame == frame_) return;

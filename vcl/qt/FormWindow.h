@@ -26,8 +26,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void FitBeforeMapping();
     void FitFrame();
 
     QRect outer_;     // the form's place and outer size, in Qt's units
     QMargins frame_;  // the frame the client size was last fitted to
+    bool framed_ = false;  // fitted to the frame the window manager said it would give
 };

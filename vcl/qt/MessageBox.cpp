@@ -6,8 +6,11 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
-#include <QTimer>
+#include <QStyle>
 #include <QWindow>
 
 #include <optional>
@@ -35,131 +38,196 @@ QWidget* Owner() {
     return nullptr;
 }
 
-// The top left of a rectangle of that size centred on the area.
-QPoint CentredIn(const QRect& area, const QSize& size) {
-    return QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+// The style of the boxes' button rows: the application's, except that a row makes no icon of
+// its own for each button. Where the style shows icons on dialog buttons, the OK button gets the
+// one icon all boxes share, so that it looks as it would and thousands of boxes do not leave
+// thousands of pixmaps of the same picture behind.
+class SharedIconStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    static SharedIconStyle* Get() {
+        static QPointer<SharedIconStyle> style;
+        if (style == nullptr || style->baseStyle() != QApplication::style()) {
+            delete style.data();
+            style = new SharedIconStyle;
+            style->setParent(qApp);
+        }
+        return style;
+    }
+
+    static void ShowOn(QAbstractButton* button) {
+        if (!QApplication::style()->styleHint(SH_DialogButtonBox_ButtonsHaveIcons)) return;
+        static QIcon ok;
+        static QPointer<QStyle> from;
+        if (from != QApplication::style()) {
+            ok = QApplication::style()->standardIcon(SP_DialogOkButton);
+            from = QApplication::style();
+        }
+        button->setIcon(ok);
+    }
+
+private:
+    SharedIconStyle() : QProxyStyle(QApplication::style()->name()) {}
+};
+
+// The caption's room in a title bar that a window manager or Qt draws: the caption measured in
+// the application's font, bold, at half the bar's height (the title fonts of the common
+// desktops are smaller), or the application's own size where that is larger; and, as the
+// caption may be centred between them, room on either side for the window's icon and three
+// buttons, each about as wide as the bar is high. In Qt's units.
+int CaptionRoom(const QString& caption, int titleBar) {
+    if (titleBar <= 0) return 0;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(std::max(titleBar / 2, QFontInfo(QApplication::font()).pixelSize()));
+    return QFontMetrics(font).horizontalAdvance(caption) + 2 * 3 * titleBar;
 }
 
 class CentredBox final : public QMessageBox {
 public:
     CentredBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner) {
+        : QMessageBox(icon, caption, text, QMessageBox::NoButton, owner) {
         setTextFormat(Qt::PlainText);
+        if (auto* row = findChild<QDialogButtonBox*>()) row->setStyle(SharedIconStyle::Get());
+        SharedIconStyle::ShowOn(addButton(QMessageBox::Ok));
         // Modal to the window it belongs to only: the lesson beside it stays to be read and
         // scrolled while the box waits.
         setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-        // The frame is learnt some moments after mapping, without an event of its own.
-        watch_.setInterval(25);
-        QObject::connect(&watch_, &QTimer::timeout, this, [this] {
-            if (++ticks_ >= 40) watch_.stop();
-            PlaceOnFrame();
-        });
         if (owner != nullptr && owner->windowHandle() != nullptr) {
             winId();
             windowHandle()->setTransientParent(owner->windowHandle());
-            // Until the box's own frame is known, the owner's is the best guess of it.
+            // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
             expected_ = owner->windowHandle()->frameMargins();
         }
-        // A box's own decoration comes only as it is mapped; the owner's is the same.
         if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top());
     }
 
 protected:
-    // Placed as it is shown, from a guess of its frame; then, once mapped, moved until the
-    // frame the window system really gave it stands centred, watching the first second for a
-    // frame or size that changes. Once seen centred on its frame, the box is left alone:
-    // wherever the user or the window manager moves it then, it stays.
+    // Placed before it is mapped, from the frame the window manager says it will give the box,
+    // so that it appears centred and stays. Where the manager cannot say, placed from a guess
+    // and corrected as the X server reports the frame, a few times at most. Once centred the
+    // box is left alone, wherever the user moves it, until its screen changes.
     bool event(QEvent* event) override {
+        // Shown, not mapped yet: the frame is learnt before the box takes its size, which must
+        // make room for the caption in it, and the box is then placed.
+        if (event->type() == QEvent::Show && ClientsPlaceWindows()) LearnFrame();
         bool handled = QMessageBox::event(event);
         if (!ClientsPlaceWindows()) return handled;
-        switch (event->type()) {
-            case QEvent::Show:
-                ticks_ = 0;
-                moves_ = 0;
-                centredOn_.reset();
-                asked_.reset();
-                // Not mapped yet: Qt places the client, and the frame will go round it.
-                move(Centred(expected_) + QPoint(expected_.left(), expected_.top()));
-                watch_.start();
-                break;
-            case QEvent::Expose:
-                PlaceOnFrame();
-                break;
-            case QEvent::Hide:
-                watch_.stop();
-                break;
-            default:
-                break;
-        }
+        if (event->type() == QEvent::Show) PlaceBeforeMapping();
+        if (event->type() == QEvent::Move && !settled_) Correct();
         return handled;
     }
 
+    // The box's window is exposed once it is mapped and framed.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == windowHandle() && event->type() == QEvent::Expose && !settled_) Correct();
+        return QMessageBox::eventFilter(watched, event);
+    }
+
 private:
-    // Where Qt draws the title bar itself (on a compositor that leaves decorations to its
-    // clients), it centres the caption over the box's whole width and cuts it where the window
-    // icon on the left and the three buttons on the right begin; a box as narrow as its text
-    // would show only the caption's first letters. So the box is kept wide enough for the
-    // caption with room for three buttons, about as wide as the title bar is high, on either
-    // side: its button row is given that width, from which the box takes its own.
+    // Where the window manager draws the title bar itself, or Qt on a compositor that leaves
+    // decorations to its clients, the caption is cut where the box is too narrow; so its button
+    // row is given the width that makes the box wide enough for it.
     void MakeRoomForCaption(int titleBar) {
         auto* buttons = findChild<QDialogButtonBox*>();
-        if (titleBar <= 0 || buttons == nullptr || layout() == nullptr) return;
-        QFont font = QApplication::font();
-        font.setPixelSize(titleBar / 2);
-        const int needed = QFontMetrics(font).horizontalAdvance(windowTitle()) + 2 * 3 * titleBar;
+        if (buttons == nullptr || layout() == nullptr) return;
         const QMargins margins = layout()->contentsMargins() + contentsMargins();
-        buttons->setMinimumWidth(needed - margins.left() - margins.right());
+        buttons->setMinimumWidth(std::max(0, CaptionRoom(windowTitle(), titleBar) - margins.left() - margins.right()));
     }
 
-    // Where the frame's top left goes for the frame to be centred on the screen's free area.
-    QPoint Centred(const QMargins& frame) const {
-        QScreen* screen = this->screen();
-        return CentredIn(screen != nullptr ? screen->availableGeometry() : QRect(), size().grownBy(frame));
-    }
-
-    // Mapped: measured on the window system's own word, never on Qt's idea of the position.
-    // A request may be read as one for the client's or for the frame's top left; where the
-    // frame lands after one shows which, and the next request allows for it. A window
-    // manager that keeps the box elsewhere is let be after a few tries.
-    void PlaceOnFrame() {
+    void LearnFrame() {
+        settled_ = false;
+        corrections_ = 0;
+        winId();
         QWindow* window = windowHandle();
-        if (window == nullptr || !window->isExposed() || !watch_.isActive()) return;
+        WindowPlace::ClearBaseSize(window);
+        if (screen_ == nullptr) {
+            window->installEventFilter(this);
+            QObject::connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) { Follow(screen); });
+            Follow(window->screen());
+        }
         const WindowPlace place(window);
+        const std::optional<QMargins> frame = place.AskFrame();
+        learnt_ = frame.has_value();
+        const qreal ratio = devicePixelRatioF();
+        if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
+                                        qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+        MakeRoomForCaption(expected_.top());
+    }
+
+    void PlaceBeforeMapping() {
+        // The box sizes itself on each layout request, and a wrapped text may ask again once
+        // it has its width: taken to the end, so that the box is placed at its final size.
+        for (int i = 0; i < 4; ++i) {
+            const QSize before = size();
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &request);
+            if (size() == before) break;
+        }
+        // Not mapped yet: Qt asks for the client's top left, and the frame goes round it.
+        const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect();
+        const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(expected_), area);
+        move(outer.topLeft() + QPoint(expected_.left(), expected_.top()));
+        settled_ = learnt_;
+    }
+
+    // Mapped with a guessed frame: measured on the X server's word, moved until the frame it
+    // really got stands centred.
+    void Correct() {
+        QWindow* window = windowHandle();
+        if (window == nullptr || !window->isExposed()) return;
+        Centre();
+    }
+
+    // Moves the mapped box for its frame to stand centred on its screen's free area; whether it
+    // does already.
+    void Centre() {
+        const WindowPlace place(windowHandle());
         const std::optional<WindowPlace::Now> now = place.Query();
         if (!now) return;
-        const QSize frame = now->frame.size();
-        if (centredOn_ == frame) return;
-        const QPoint off = CentredIn(place.Area(), frame) - now->frame.topLeft();
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), place.Area());
+        const QPoint off = centred.topLeft() - now->frame.topLeft();
         if (off.isNull()) {
-            centredOn_ = frame;
+            settled_ = true;
             return;
         }
-        if (moves_ >= 8) return;
-        QPoint request = now->client + off;
-        if (asked_ && asked_->from == now->frame.topLeft()) {
-            // Not carried out yet: given some time, then asked again.
-            if (++asked_->waited < 8) return;
-            request = asked_->request;
-        } else if (asked_) {
-            request = asked_->request + off;
+        if (++corrections_ > kCorrections) {
+            settled_ = true;
+            return;
         }
-        ++moves_;
-        asked_ = Request{request, now->frame.topLeft(), 0};
-        place.MoveClient(request);
+        place.MoveClient(now->client + off);
     }
 
-    struct Request {
-        QPoint request;
-        QPoint from;  // where the frame was when it was asked
-        int waited;
-    };
+    // The screen the box is on: when it changes, or changes its size, an open box goes to the
+    // middle of it again.
+    void Follow(QScreen* screen) {
+        if (screen_ != nullptr) QObject::disconnect(screen_, nullptr, this, nullptr);
+        screen_ = screen;
+        if (screen == nullptr) return;
+        QObject::connect(screen, &QScreen::availableGeometryChanged, this, [this] { Replace(); });
+        Replace();
+    }
+
+    void Replace() {
+        if (!isVisible() || windowHandle() == nullptr || !windowHandle()->isExposed()) return;
+        corrections_ = 0;
+        settled_ = false;
+        Centre();
+    }
+
+    // How many times a mapped box is moved, at most, towards the centre.
+    static constexpr int kCorrections = 4;
 
     QMargins expected_;
-    QTimer watch_;
-    int ticks_ = 0;
-    int moves_ = 0;
-    std::optional<QSize> centredOn_;  // the frame's size when last seen centred
-    std::optional<Request> asked_;
+    bool learnt_ = false;
+    bool settled_ = false;
+    int corrections_ = 0;
+    QPointer<QScreen> screen_;
 };
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <X11/Xlib.h>
+#include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -20,11 +25,120 @@ Owned<Reply> Own(Reply* reply) {
     return Owned<Reply>(reply, &std::free);
 }
 
+xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
+    auto reply = Own(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A property of 32-bit items.
+std::vector<std::uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    auto reply = Own(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ANY, 0, 4096), nullptr));
+    if (reply == nullptr || reply->format != 32) return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::optional<QMargins> Extents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents) {
+    const std::vector<std::uint32_t> v = Cardinals(connection, window, extents);
+    if (v.size() != 4) return std::nullopt;
+    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+}
+
+// A connection of its own for waiting on a window manager's answer, so that no event meant for
+// Qt is taken from Qt's.
+class Asker {
+public:
+    static Asker* Get(Display* display) {
+        static Asker asker(display);
+        return asker.connection_ != nullptr ? &asker : nullptr;
+    }
+    ~Asker() {
+        if (connection_ != nullptr) xcb_disconnect(connection_);
+    }
+
+    std::optional<QMargins> Ask(xcb_window_t window, std::chrono::milliseconds patience) {
+        if (request_ == XCB_ATOM_NONE) return std::nullopt;
+        const std::uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, mask);
+        if (auto known = Extents(connection_, window, extents_)) return known;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = request_;
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        std::optional<QMargins> answer;
+        while (!answer) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notice->window == window &&
+                    notice->atom == extents_)
+                    answer = Extents(connection_, window, extents_);
+                std::free(event);
+            }
+            if (answer || xcb_connection_has_error(connection_)) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            ::poll(&wait, 1, static_cast<int>(left.count()));
+        }
+        const std::uint32_t none[] = {XCB_EVENT_MASK_NO_EVENT};
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, none);
+        xcb_flush(connection_);
+        return answer;
+    }
+
+    // Whether a window manager runs that says so (EWMH), and whether it answers requests for
+    // the frame.
+    bool ManagerRuns() const { return managed_; }
+
+private:
+    explicit Asker(Display* display) {
+        connection_ = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            return;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        extents_ = Intern(connection_, "_NET_FRAME_EXTENTS");
+        const std::vector<std::uint32_t> check = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTING_WM_CHECK"));
+        managed_ = !check.empty();
+        const xcb_atom_t request = Intern(connection_, "_NET_REQUEST_FRAME_EXTENTS");
+        const std::vector<std::uint32_t> supported = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTED"));
+        if (std::find(supported.begin(), supported.end(), request) != supported.end()) request_ = request;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_atom_t extents_ = XCB_ATOM_NONE;
+    xcb_atom_t request_ = XCB_ATOM_NONE;
+    bool managed_ = false;
+};
+
 }  // namespace
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window) {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         x11_ = x11->connection();
+}
+
+std::optional<QMargins> WindowPlace::AskFrame() const {
+    if (x11_ == nullptr) return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Asker* asker = Asker::Get(x11->display());
+    if (asker == nullptr) return std::nullopt;
+    if (!asker->ManagerRuns()) return QMargins();
+    const auto window = static_cast<xcb_window_t>(window_->winId());
+    // The window made on Qt's connection exists on the server before it is asked about.
+    std::free(xcb_get_input_focus_reply(x11_, xcb_get_input_focus(x11_), nullptr));
+    return asker->Ask(window, kFrameAnswer);
 }
 
 std::optional<WindowPlace::Now> WindowPlace::Query() const {
@@ -33,23 +147,28 @@ std::optional<WindowPlace::Now> WindowPlace::Query() const {
         return Now{frame, window_->position()};
     }
     const auto client = static_cast<xcb_window_t>(window_->winId());
-    // The frame is the window's ancestor that is a child of the root.
+    auto geometry = Own(xcb_get_geometry_reply(x11_, xcb_get_geometry(x11_, client), nullptr));
+    if (geometry == nullptr) return std::nullopt;
+    auto origin = Own(xcb_translate_coordinates_reply(
+        x11_, xcb_translate_coordinates(x11_, client, geometry->root, 0, 0), nullptr));
+    if (origin == nullptr) return std::nullopt;
+    const QPoint topLeft(origin->dst_x, origin->dst_y);
+    const QRect own(topLeft, QSize(geometry->width, geometry->height));
+    // The visible frame, as the window manager states it.
+    static const xcb_atom_t extents = Intern(x11_, "_NET_FRAME_EXTENTS");
+    if (auto frame = Extents(x11_, client, extents)) return Now{own.marginsAdded(*frame), topLeft};
+    // Else the window's ancestor that is a child of the root, the window itself when unframed.
     xcb_window_t frame = client;
-    xcb_window_t root = XCB_WINDOW_NONE;
     for (;;) {
         auto tree = Own(xcb_query_tree_reply(x11_, xcb_query_tree(x11_, frame), nullptr));
         if (tree == nullptr) return std::nullopt;
-        root = tree->root;
-        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) break;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
         frame = tree->parent;
     }
-    auto geometry = Own(xcb_get_geometry_reply(x11_, xcb_get_geometry(x11_, frame), nullptr));
-    auto origin = Own(xcb_translate_coordinates_reply(
-        x11_, xcb_translate_coordinates(x11_, client, root, 0, 0), nullptr));
-    if (geometry == nullptr || origin == nullptr) return std::nullopt;
-    const int border = 2 * geometry->border_width;
-    return Now{QRect(geometry->x, geometry->y, geometry->width + border, geometry->height + border),
-               QPoint(origin->dst_x, origin->dst_y)};
+    auto outer = Own(xcb_get_geometry_reply(x11_, xcb_get_geometry(x11_, frame), nullptr));
+    if (outer == nullptr) return std::nullopt;
+    const int border = 2 * outer->border_width;
+    return Now{QRect(outer->x, outer->y, outer->width + border, outer->height + border), topLeft};
 }
 
 QRect WindowPlace::Area() const {
@@ -73,4 +192,8 @@ void WindowPlace::MoveClient(QPoint topLeft) const {
     xcb_configure_window(x11_, static_cast<xcb_window_t>(window_->winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_flush(x11_);
+}
+
+void WindowPlace::ClearBaseSize(QWindow* window) {
+    if (window->baseSize().width() < 0 || window->baseSize().height() < 0) window->setBaseSize(QSize(0, 0));
 }

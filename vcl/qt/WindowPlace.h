@@ -1,13 +1,23 @@
 #pragma once
-// Where a top-level window really is on the screen, and requests to move it, in the window
-// system's own pixels. On X11 both go to the X server itself: Qt learns a window's position
-// from the window manager's notices, which can arrive late and out of order while the window
-// is being framed, so that Qt may believe a window is where it is not. Elsewhere they go
-// through Qt.
+// Where a top-level window really is on the screen, the frame a window manager puts round it,
+// and requests to move it, in the window system's own pixels. On X11 all of it goes to the X
+// server itself: Qt learns a window's position from the window manager's notices, which can
+// arrive late and out of order while the window is being framed, so that Qt may believe a window
+// is where it is not. Elsewhere it goes through Qt.
+//
+// What the window managers do, as seen on X11: the frame a manager will give a window can be
+// asked before the window is mapped (_NET_REQUEST_FRAME_EXTENTS, answered in the window's
+// _NET_FRAME_EXTENTS) of jwm, openbox, xfwm4 and metacity alike. That is the visible frame:
+// metacity's X frame window is larger, by borders that take no clicks and draw only a shadow.
+// A window placed by its own top left (static gravity, which is how Qt asks for a window it
+// was told to put at a point before it is shown) keeps that top left under all of them, with
+// the frame round it.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
+#include <chrono>
 #include <optional>
 
 class QWindow;
@@ -18,18 +28,30 @@ public:
     explicit WindowPlace(QWindow* window);
 
     struct Now {
-        QRect frame;    // the outer frame, title bar included (the window itself when unframed)
+        QRect frame;    // the visible frame, title bar included (the window itself when unframed)
         QPoint client;  // the window's own top left
     };
     // Nothing when the window system cannot say (the window is gone, say).
     std::optional<Now> Query() const;
 
+    // How long a window manager is given to say what frame it will put round a window.
+    static constexpr std::chrono::milliseconds kFrameAnswer{400};
+
+    // The frame the window will get, asked before it is mapped: none where no window manager
+    // runs; nothing where the manager cannot say or does not answer within kFrameAnswer, and
+    // off X11, where the compositor decides alone.
+    std::optional<QMargins> AskFrame() const;
+
     // The free area of the window's screen (without panels).
     QRect Area() const;
 
-    // Asks for the window's own top left to go there. A window manager may read the request
-    // as one for the frame's top left instead, and is free to refuse it.
+    // Asks for the window's own top left to go there. A window manager is free to refuse it.
     void MoveClient(QPoint topLeft) const;
+
+    // Gives the window a base size of none before it is shown. Qt's "unset" (-1 x -1) reaches
+    // the window manager as a negative base size on a scaled screen, where Qt sends size
+    // increments, and a manager may then map the window larger (or 65536 pixels wide) at first.
+    static void ClearBaseSize(QWindow* window);
 
 private:
     QWindow* window_;
