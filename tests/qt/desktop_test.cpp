@@ -431,6 +431,83 @@ TEST_F(OnDesktop, ABoxMovedAfterItSettledStaysWhereItWasPut) {
     EXPECT_EQ(later, moved);
 }
 
+// ---- Monitors ----
+
+// The screen divided into monitors as RandR gives them (xrandr --setmonitor), and back to the
+// one of the whole screen when it goes.
+class Monitors {
+public:
+    ~Monitors() {
+        for (const std::string& name : names_) Xrandr({"--delmonitor", name});
+    }
+    // A monitor of that rectangle, in the screen's pixels; the first takes the screen's output.
+    void Add(const std::string& name, const Rect& r) {
+        const std::string geometry = std::to_string(r.width) + "/300x" + std::to_string(r.height) + "/200+" +
+                                     std::to_string(r.x) + "+" + std::to_string(r.y);
+        Xrandr({"--setmonitor", name, geometry, names_.empty() ? "screen" : "none"});
+        names_.push_back(name);
+    }
+    static void Xrandr(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xrandr");
+        Child xrandr(arguments, CleanEnvironment({"DISPLAY=" + x11->Display()}), true);
+        xrandr.ReadOutput();
+        EXPECT_EQ(xrandr.Wait(10s), std::optional<int>(0)) << arguments[1] << " " << arguments[2];
+    }
+
+private:
+    std::vector<std::string> names_;
+};
+
+bool CentredOn(const Rect& frame, const Rect& area) {
+    return std::abs(frame.x + frame.width / 2.0 - (area.x + area.width / 2.0)) <= 2 &&
+           std::abs(frame.y + frame.height / 2.0 - (area.y + area.height / 2.0)) <= 2;
+}
+
+Rect WholeScreen(QWidget* window) {
+    const QSize size = window->screen()->virtualSize() * window->devicePixelRatioF();
+    return {0, 0, size.width(), size.height()};
+}
+
+TEST_F(OnDesktop, ABoxIsCentredOnTheMonitorThatHoldsTheWindowAfterTheWindowMovesThere) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const Rect screen = WholeScreen(window);
+    const Rect left{0, 0, screen.width / 2, screen.height}, right{screen.width / 2, 0, screen.width / 2, screen.height};
+    Monitors monitors;
+    monitors.Add("left", left);
+    monitors.Add("right", right);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }, 5000));
+    for (const auto& [name, monitor] : {std::pair{"left", left}, std::pair{"right", right}}) {
+        SCOPED_TRACE(name);
+        x11->Move(Id(window), monitor.x + 40, monitor.y + 40);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen()->name() == QLatin1String(name); }, 5000));
+        FrameWatcher watcher;
+        ShowMessage("Na ktorym monitorze?");
+        ASSERT_EQ(watcher.boxes.size(), 1u);
+        const Rect frame = watcher.boxes[0].frame;
+        EXPECT_TRUE(CentredOn(frame, monitor)) << Text(frame) << " on " << Text(monitor);
+        EXPECT_EQ(watcher.boxes[0].first, frame) << "first mapped at " << Text(watcher.boxes[0].first);
+    }
+}
+
+TEST_F(OnDesktop, AnOpenBoxWhoseScreenShrinksIsCentredOnItAgain) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const Rect screen = WholeScreen(window);
+    const Rect small{0, 0, screen.width * 3 / 8, screen.height * 3 / 8};
+    Rect before, after;
+    bool recentred = false;
+    FrameWatcher watcher([&](QMessageBox* box) {
+        before = x11->Frame(Id(box));
+        Monitors monitors;
+        monitors.Add("small", small);
+        recentred = QTest::qWaitFor([&] { return CentredOn(after = x11->Frame(Id(box)), small); }, 5000);
+    });
+    ShowMessage("Ekran maleje");
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_TRUE(CentredOn(before, screen)) << Text(before);
+    EXPECT_TRUE(recentred) << "at " << Text(after) << " on a screen of " << Text(small);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1; }, 5000));
+}
+
 // ---- The lesson window ----
 
 std::string ReadSource(const std::string& name) {

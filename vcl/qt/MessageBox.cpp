@@ -98,6 +98,8 @@ public:
         // Modal to the window it belongs to only: the lesson beside it stays to be read and
         // scrolled while the box waits.
         setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        // On the monitor that holds the window it belongs to.
+        if (owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
         if (owner != nullptr && owner->windowHandle() != nullptr) {
             winId();
             windowHandle()->setTransientParent(owner->windowHandle());
@@ -153,7 +155,8 @@ private:
         }
         const WindowPlace place(window);
         const std::optional<QMargins> frame = place.AskFrame();
-        learnt_ = frame.has_value();
+        // Only an X server says where a window really is; elsewhere the guess stands.
+        learnt_ = frame.has_value() || !place.OnX11();
         const qreal ratio = devicePixelRatioF();
         if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
                                         qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
@@ -169,10 +172,12 @@ private:
             QCoreApplication::sendEvent(this, &request);
             if (size() == before) break;
         }
-        // Not mapped yet: Qt asks for the client's top left, and the frame goes round it.
+        // Not mapped yet: on X11 Qt asks for the client's top left, and the frame goes round it;
+        // elsewhere Qt places the frame.
         const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect();
         const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(expected_), area);
-        move(outer.topLeft() + QPoint(expected_.left(), expected_.top()));
+        move(WindowPlace(windowHandle()).OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top())
+                                                 : outer.topLeft());
         settled_ = learnt_;
     }
 

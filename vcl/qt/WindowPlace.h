@@ -31,6 +31,8 @@ public:
         QRect frame;    // the visible frame, title bar included (the window itself when unframed)
         QPoint client;  // the window's own top left
     };
+    bool OnX11() const { return x11_ != nullptr; }
+
     // Nothing when the window system cannot say (the window is gone, say).
     std::optional<Now> Query() const;
 
