@@ -150,11 +150,15 @@ TEST_F(TerminalWindow, ALinePressesTheButtonItNamesQuitsOrGetsTheHint) {
         {"<INT,STRING>", "<int,string>"},
         {"q", quit},      {"Q", quit},       {" quit ", quit},     {"exit", quit},
         {"QUIT", quit},   {"Exit\r", quit},
+        {"koniec", quit}, {" KONIEC ", quit}, {"wyjdz", quit},      {"Wyjdz", quit},
+        {"wyjd\xC5\xBA", quit},  {"WYJD\xC5\xB9", quit},  // wyjdź, WYJDŹ in UTF-8
+        {"wyjd\xBC", quit},      {"WYJD\xAC", quit},      // and in ISO-8859-2
         {"0", hint},      {"000", hint},     {"4", hint},          {"0004", hint},
         {"-1", hint},     {"+1", hint},      {"1x", hint},         {"1 2", hint},
         {"1000000001", hint},                {"99999999999999999999999", hint},
         {"STLvector", hint},                 {"STL vecto", hint},  {"Inne param", hint},
         {"", hint},       {"qq", hint},      {"q!", hint},         {"ex it", hint},
+        {"konie", hint},  {"koniec!", hint}, {"wyjd", hint},       {"wyjd\xC5", hint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("line \"" + c.line + "\"");
@@ -180,6 +184,15 @@ TEST_F(TerminalWindow, AButtonWithoutCodeSaysSoAndIsPressedAllTheSame) {
     EXPECT_NE(RunOn("?first\n\nq\n").find(kPrompt3 + "There is no code to show for \"first\".\n\n[T]\n|a|\n"),
               std::string::npos);
     EXPECT_EQ(pressed, std::vector<std::string>{"first"});
+}
+
+// A caption is pressed as it is typed, even one that reads like asking for another's code.
+TEST_F(TerminalWindow, ACaptionLikeACodeRequestPressesItsButton) {
+    AddButton("first", 24, 16);
+    AddButton("kod 1", 24, 48);
+    AddButton("?1", 24, 80);
+    RunOn("kod 1\n?1\n KOD   1\nq\n");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"kod 1", "?1", "kod 1"}));
 }
 
 TEST_F(TerminalWindow, ABoxShowsItsTextExactlyAndAnyLineClosesIt) {

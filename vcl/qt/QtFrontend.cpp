@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <QTranslator>
 
 #include <clocale>
 #include <map>
@@ -18,6 +21,7 @@
 #include "QtPlatform.h"
 #include "QtUnits.h"
 #include "StartupLog.h"
+#include "vcl/Translate.h"
 
 namespace {
 
@@ -29,6 +33,11 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(IconSet(icon));
         FormWindow::InstallAccessibility();
+        // Qt's own words (a box's buttons, the context menus of text) in the user's language,
+        // from the translations that come with Qt; none for English or a language Qt lacks.
+        if (qtWords_.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtWords_);
     }
 
     ~QtFrontend() override { windows_.clear(); }
@@ -84,6 +93,7 @@ public:
 private:
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it
     std::unique_ptr<QApplication> application_;
+    QTranslator qtWords_;  // goes before the application it is installed in
     std::map<TForm*, std::unique_ptr<FormWindow>> windows_;  // go before the application
 };
 
@@ -91,16 +101,20 @@ private:
 
 std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms allowed) {
     auto commandLine = std::make_unique<QtCommandLine>(argc, argv);
-    const std::string unusable =
-        "The window cannot be shown (Qt platform \"" + commandLine->platforms +
-        "\"), so the program runs in the terminal instead.";
+    // TRANSLATORS: %1 is the name of Qt's platform plugin, "xcb" or "wayland".
+    const std::string unusable = Substitute(
+        Tr("The window cannot be shown (Qt platform \"%1\"), so the program runs in the terminal "
+           "instead."),
+        {commandLine->platforms});
     // A display that takes the connection and never answers would hold Qt's start-up for ever.
     const DisplayProbe displays(commandLine->platforms);
     if (const auto& silent = displays.Silent()) {
-        StartupLog().ReplaceBy("The window cannot be shown (Qt platform \"" + commandLine->platforms +
-                               "\": " + *silent + " did not answer within " +
-                               std::to_string(kDisplayAnswerTime.count() / 1000) +
-                               " seconds), so the program runs in the terminal instead.");
+        // TRANSLATORS: %1 is the platform plugin's name, %2 the display ("DISPLAY=:5"),
+        // %3 a number of seconds.
+        StartupLog().ReplaceBy(Substitute(
+            Tr("The window cannot be shown (Qt platform \"%1\": %2 did not answer within %3 "
+               "seconds), so the program runs in the terminal instead."),
+            {commandLine->platforms, *silent, std::to_string(kDisplayAnswerTime.count() / 1000)}));
         return nullptr;
     }
     // A platform that may end the process when it finds no screen is tried in a child first.
