@@ -5,7 +5,10 @@ the hint, the box's footer, the lesson's box count, the error line) must be in t
 language and character set, and everything else, the window and the demonstrations' texts,
 byte for byte the transcript's.
 
-    locale_test.py PROGRAM TRANSCRIPTS_DIR
+    locale_test.py PROGRAM TRANSCRIPTS_DIR [--qt]
+
+With --qt (a program built with the window) the line that says no window can be shown is
+checked too.
 
 LC_NUMERIC stays C in every run: the decimal separator follows the user's numbers, which
 has tests of its own, and the transcripts are written with a full stop.
@@ -69,6 +72,7 @@ def decoded(name, what, data, charset):
 
 def main():
     program, transcripts = sys.argv[1], sys.argv[2]
+    with_qt = "--qt" in sys.argv[3:]
     inputs = sorted(f[:-3] for f in os.listdir(transcripts) if f.endswith(".in"))
     check(inputs, f"no transcripts in {transcripts}")
     for name, (environment, language, charset) in LOCALES.items():
@@ -113,6 +117,15 @@ def main():
         check(result.returncode == 1 and line.startswith(start) and line.count("\n") == 1
               and line.endswith("\n"),
               f"{name}: status {result.returncode}, standard error {line!r}, expected {start!r}...")
+
+        # A platform that shows no window: the terminal, after one line that says so.
+        if with_qt:
+            result = run(program, dict(environment, QT_QPA_PLATFORM="offscreen"), subprocess.DEVNULL)
+            line = decoded(f"{name}, offscreen", "standard error", result.stderr, charset) or ""
+            said = ("Nie da się pokazać okna (platforma Qt" if language == "pl"
+                    else "The window cannot be shown (Qt platform")
+            check(result.returncode == 0 and line.startswith(said) and line.count("\n") == 1,
+                  f"{name}: standard error {line!r} on the offscreen platform, expected {said!r}...")
 
     for failure in failures:
         print(failure)

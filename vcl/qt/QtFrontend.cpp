@@ -33,6 +33,7 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(IconSet(icon));
         FormWindow::InstallAccessibility();
+        TranslateToUtf8();
         // Qt's own words (a box's buttons, the context menus of text) in the user's language,
         // from the translations that come with Qt; none for English or a language Qt lacks.
         if (qtWords_.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),

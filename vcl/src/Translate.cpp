@@ -38,6 +38,12 @@ void StartTranslations([[maybe_unused]] const char* localeDir) {
 #endif
 }
 
+void TranslateToUtf8() {
+#ifdef SZABLONY_HAVE_GETTEXT
+    bind_textdomain_codeset(kTextDomain, "UTF-8");
+#endif
+}
+
 const char* Tr(const char* msgid) noexcept {
 #ifdef SZABLONY_HAVE_GETTEXT
     return dgettext(kTextDomain, msgid);

@@ -19,6 +19,10 @@ inline constexpr const char* kTextDomain = "szablony";
 // the installed place when the executable cannot be found. Harmless to call again.
 void StartTranslations(const char* localeDir = nullptr);
 
+// From now on, translations in UTF-8 whatever LC_CTYPE says: for a front end whose text is
+// UTF-8 (Qt's).
+void TranslateToUtf8();
+
 // msgid in the user's language, or msgid itself. The text lives as long as the process.
 const char* Tr(const char* msgid) noexcept;
 
