@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "vcl/StdCtrls.h"
 
