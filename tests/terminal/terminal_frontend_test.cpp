@@ -314,7 +314,7 @@ TEST_F(TerminalWindow, ClosingTheWindowFromAHandlerEndsRun) {
     EXPECT_EQ(Count(output, kPrompt3), 1u);
 }
 
-TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBoldAndColour) {
+TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorADumbOrMissingTermDropBoldAndColour) {
     struct {
         bool terminal;
         const char* noColor;
@@ -322,7 +322,7 @@ TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBo
         bool layout, bold, colour;
     } cases[] = {
         {false, nullptr, "xterm", false, false, false}, {true, nullptr, "xterm", true, true, true},
-        {true, nullptr, nullptr, true, true, false},    {true, nullptr, "", true, true, false},
+        {true, nullptr, nullptr, true, false, false},   {true, nullptr, "", true, false, false},
         {true, "", "xterm", true, true, true},          {true, "1", "xterm", true, false, false},
         {true, "0", "xterm", true, false, false},       {true, nullptr, "dumb", true, false, false},
         {false, "1", "dumb", false, false, false},

@@ -393,17 +393,19 @@ TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
     ExpectFitted(StlVectorBoxes(terminal, widths), widths);
 }
 
-TEST(TheProgramOnATerminal, NoColorAndADumbTerminalDropOnlyTheBold) {
+TEST(TheProgramOnATerminal, NoColorADumbTerminalAndAMissingTermDropOnlyTheBold) {
     OnTerminal styled(80, {"TERM=xterm"});
     StlVectorBoxes(styled);
     const std::string plain = escapes::Without(styled.Cleaned());
     ASSERT_NE(plain, styled.Cleaned());  // there was bold to drop
 
     for (const std::vector<std::string>& variables :
-         {std::vector<std::string>{"TERM=xterm", "NO_COLOR=1"}, std::vector<std::string>{"TERM=dumb"}}) {
-        SCOPED_TRACE(variables.back());
+         {std::vector<std::string>{"TERM=xterm", "NO_COLOR=1"}, std::vector<std::string>{"TERM=dumb"},
+          std::vector<std::string>{}, std::vector<std::string>{"TERM="}}) {
+        SCOPED_TRACE(variables.empty() ? "TERM unset" : variables.back());
         OnTerminal terminal(80, variables);
         StlVectorBoxes(terminal);
+        EXPECT_EQ(terminal.Cleaned().find('\x1b'), std::string::npos);
         EXPECT_EQ(terminal.Cleaned(), plain);
     }
 }
@@ -426,8 +428,8 @@ std::string MetaprogramLesson(const std::vector<std::string>& variables) {
     return terminal.Cleaned();
 }
 
-// Colour starts with "\x1b[3" (a foreground colour); bold, which NO_COLOR and a dumb terminal
-// also drop, and a missing TERM does not, with "\x1b[1m".
+// Colour starts with "\x1b[3" (a foreground colour); bold, which NO_COLOR, a dumb terminal and
+// a missing TERM also drop, with "\x1b[1m".
 TEST(TheProgramOnATerminal, ColoursTheCodeOnlyWhereColourIsWelcome) {
     const std::string coloured = MetaprogramLesson({"TERM=xterm"});
     EXPECT_NE(coloured.find("\x1b[3"), std::string::npos);
@@ -443,7 +445,7 @@ TEST(TheProgramOnATerminal, ColoursTheCodeOnlyWhereColourIsWelcome) {
           std::vector<std::string>{}}) {
         SCOPED_TRACE(variables.empty() ? "TERM unset" : variables.back());
         const std::string shown = MetaprogramLesson(variables);
-        EXPECT_EQ(shown.find("\x1b[3"), std::string::npos);
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos);
         EXPECT_EQ(escapes::Without(shown), plain);
     }
 }
