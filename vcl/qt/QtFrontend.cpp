@@ -6,9 +6,11 @@
 #include <QScreen>
 
 #include <clocale>
+#include <iostream>
 #include <map>
 #include <string>
 
+#include "DestroyedWindows.h"
 #include "DisplayProbe.h"
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
@@ -61,6 +63,18 @@ public:
         if (found == windows_.end() || !found->second->isVisible()) return;
         FormWindow& window = *found->second;
         window.onClosed = [] { QCoreApplication::exit(0); };
+        // Destroyed from outside, the window is gone as if closed, and so is any box over it:
+        // every loop ends, the box's included, and the click under way runs through without
+        // showing more. A box destroyed so counts as closed, so the window is not left waiting
+        // for it.
+        const DestroyedWindows destroyed([this, &window](QWidget& widget) {
+            if (&widget == &window) {
+                gone_ = true;
+                QCoreApplication::exit(0);
+            } else if (auto* box = qobject_cast<QMessageBox*>(&widget)) {
+                box->done(QMessageBox::Ok);
+            }
+        });
         QApplication::exec();
         window.onClosed = nullptr;
     }
@@ -73,11 +87,16 @@ public:
     void FormDestroyed(TForm& form) noexcept override { windows_.erase(&form); }
 
     void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
+        if (gone_) return;  // nobody is left to close it
         const LessonMark mark;
         ShowBox(caption, text, QMessageBox::NoIcon);
     }
 
     void ShowError(const AnsiString& caption, const AnsiString& text) override {
+        if (gone_) {  // not lost
+            std::cerr << caption.str() << ": " << text.str() << std::endl;
+            return;
+        }
         ShowBox(caption, text, QMessageBox::Critical);
     }
 
@@ -85,6 +104,8 @@ private:
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it
     std::unique_ptr<QApplication> application_;
     std::map<TForm*, std::unique_ptr<FormWindow>> windows_;  // go before the application
+    // The main window was destroyed from outside: the program ends, showing nothing more.
+    bool gone_ = false;
 };
 
 }  // namespace
