@@ -393,6 +393,25 @@ TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
     ExpectFitted(StlVectorBoxes(terminal, widths), widths);
 }
 
+// Too narrow for a frame: every line of a box within the width, every character of its text
+// shown in order.
+TEST(TheProgramOnATerminal, ATerminalTooNarrowForAFrameShowsEachBoxUnframedWithinItsWidth) {
+    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    for (unsigned short columns : {1, 2}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        OnTerminal terminal(columns, {"TERM=xterm"});
+        const std::vector<framed::Box> boxes = StlVectorBoxes(terminal);
+        ASSERT_EQ(boxes.size(), texts.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE("box " + std::to_string(i + 1));
+            EXPECT_TRUE(boxes[i].unframed);
+            EXPECT_EQ(boxes[i].problem, "");
+            for (const std::string& line : boxes[i].framed) EXPECT_LE(line.size(), columns) << line;
+            EXPECT_EQ(boxes[i].text, texts[i]);
+        }
+    }
+}
+
 TEST(TheProgramOnATerminal, NoColorADumbTerminalAndAMissingTermDropOnlyTheBold) {
     OnTerminal styled(80, {"TERM=xterm"});
     StlVectorBoxes(styled);
