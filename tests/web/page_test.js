@@ -16,6 +16,8 @@
 //   lesson    F1 and the button's menu show its lesson beside the window, the code as in the
 //             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
 //             marks the line that showed it and says which box it is; Escape closes it
+//   phone     on a phone's narrow screen, touched: the whole window on the screen, and each box
+//             of a button whole and centred on what the screen shows
 'use strict';
 
 const fs = require('fs');
@@ -400,6 +402,37 @@ async function main() {
       await checkLesson(page);
       checkEqual(errors, [], 'the lesson: no script errors');
     });
+  } else if (scenario === 'phone') {
+    const phone = { viewport: { width: 390, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    await withBrowser(async (context) => {
+      const { page, errors } = await openPage(context, fileUrl);
+      await ready(page);
+      // What the screen shows, in the page's pixels, and where a thing stands in it.
+      const onScreen = (selector) => page.evaluate((s) => {
+        const r = document.querySelector(s).getBoundingClientRect();
+        const v = window.visualViewport;
+        return { left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+                 bottom: r.bottom - v.offsetTop, width: v.width, height: v.height };
+      }, selector);
+      const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= r.width + 0.5 && r.bottom <= r.height + 0.5;
+      const frame = await onScreen('#window');
+      check(inside(frame), `the whole window on the phone's screen (${JSON.stringify(frame)})`);
+      for (const name of ['Button7', 'Button1']) {
+        let boxes = 0;
+        await runPress(page, () => page.tap(`#${name}`), async (index) => {
+          const box = await onScreen('dialog[open]');
+          boxes += 1;
+          const off = [(box.left + box.right - box.width) / 2, (box.top + box.bottom - box.height) / 2];
+          check(inside(box), `${name}, box ${index + 1}: whole on the screen (${JSON.stringify(box)})`);
+          check(Math.abs(off[0]) <= 2 && Math.abs(off[1]) <= 2,
+            `${name}, box ${index + 1}: centred on the screen (off by ${off})`);
+          if (name === 'Button7') await page.screenshot({ path: path.join(out, 'phone.png') });
+          await page.tap('dialog[open] .box-ok');
+        });
+        checkEqual(boxes, texts(name).length, `${name}: every box shown on the phone`);
+      }
+      checkEqual(errors, [], 'on the phone: no script errors');
+    }, { device: phone });
   } else {
     console.log(`unknown scenario ${scenario}`);
     process.exit(2);

@@ -117,6 +117,11 @@ var SzablonyPage = (function () {
       frame.appendChild(bar);
       frame.appendChild(client);
       root.appendChild(frame);
+      // On a screen narrower than the window (a phone), the page is laid out as wide as the
+      // window and shown whole, zoomed out, rather than cut off with its boxes half off the
+      // screen; the learner can still zoom in.
+      var viewport = document.querySelector('meta[name="viewport"]');
+      if (viewport && window.screen && screen.width < width) viewport.content = 'width=' + width;
       buttons = [];
     },
 
