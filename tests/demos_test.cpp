@@ -17,6 +17,10 @@
 #include "RecordingFrontend.h"
 #include "vcl/SysUtils.h"
 
+// glibc's newlocale keeps the list of folders it makes of LOCPATH (only while LOCPATH is set,
+// as the test of the legacy character sets sets it): LeakSanitizer is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 using Texts = std::vector<std::string>;
