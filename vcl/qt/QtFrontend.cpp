@@ -9,9 +9,11 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <iostream>
 #include <map>
 #include <string>
 
+#include "DestroyedWindows.h"
 #include "DisplayProbe.h"
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
@@ -71,6 +73,18 @@ public:
         if (found == windows_.end() || !found->second->isVisible()) return;
         FormWindow& window = *found->second;
         window.onClosed = [] { QCoreApplication::exit(0); };
+        // Destroyed from outside, the window is gone as if closed, and so is any box over it:
+        // every loop ends, the box's included, and the click under way runs through without
+        // showing more. A box destroyed so counts as closed, so the window is not left waiting
+        // for it.
+        const DestroyedWindows destroyed([this, &window](QWidget& widget) {
+            if (&widget == &window) {
+                gone_ = true;
+                QCoreApplication::exit(0);
+            } else if (auto* box = qobject_cast<QMessageBox*>(&widget)) {
+                box->done(QMessageBox::Ok);
+            }
+        });
         QApplication::exec();
         window.onClosed = nullptr;
     }
@@ -83,11 +97,16 @@ public:
     void FormDestroyed(TForm& form) noexcept override { windows_.erase(&form); }
 
     void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
+        if (gone_) return;  // nobody is left to close it
         const LessonMark mark;
         ShowBox(caption, text, QMessageBox::NoIcon);
     }
 
     void ShowError(const AnsiString& caption, const AnsiString& text) override {
+        if (gone_) {  // not lost
+            std::cerr << caption.str() << ": " << text.str() << std::endl;
+            return;
+        }
         ShowBox(caption, text, QMessageBox::Critical);
     }
 
@@ -96,6 +115,8 @@ private:
     std::unique_ptr<QApplication> application_;
     QTranslator qtWords_;  // goes before the application it is installed in
     std::map<TForm*, std::unique_ptr<FormWindow>> windows_;  // go before the application
+    // The main window was destroyed from outside: the program ends, showing nothing more.
+    bool gone_ = false;
 };
 
 }  // namespace

@@ -355,8 +355,8 @@ TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const 
     TerminalOptions options;
     options.terminalLayout = outputIsTerminal;
     const bool noColorSet = noColor != nullptr && *noColor != '\0';
-    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
-    options.bold = outputIsTerminal && !noColorSet && !dumb;
-    options.colour = options.bold && term != nullptr && *term != '\0';
+    const bool escapes = term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+    options.bold = outputIsTerminal && !noColorSet && escapes;
+    options.colour = options.bold;
     return options;
 }

@@ -73,8 +73,8 @@ std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed = {});
 std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
                                                  TerminalOptions options);
 
-// The terminal layout only when the output is a terminal; bold only then, and not when
-// NO_COLOR is set to anything but the empty string or the terminal calls itself "dumb";
-// colour only with bold, and not when TERM is unset or empty either. Null means unset. Neither
-// variable changes the layout.
+// The terminal layout only when the output is a terminal; bold and colour only then, and not
+// when NO_COLOR is set to anything but the empty string, TERM is unset or empty (nothing says
+// the terminal reads escape sequences), or the terminal calls itself "dumb"; colour only with
+// bold. Null means unset. Neither variable changes the layout.
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term);
