@@ -32,21 +32,34 @@ string(REPLACE "\n" "\n " license "${license}")
 set(SZABLONY_LICENSE_TEXT " ${license}")
 configure_file(${package_dir}/copyright.in ${PROJECT_BINARY_DIR}/package/copyright @ONLY)
 
-# The manual page and the changelog, compressed as Debian wants them: the most, and without the
-# file's name and time, so that the same source gives the same bytes.
+# The manual pages (English, and each translation in app/man/<language>/) and the changelog,
+# compressed as Debian wants them: the most, and without the file's name and time, so that the
+# same source gives the same bytes.
 find_program(GZIP gzip REQUIRED)
-set(man_gz ${PROJECT_BINARY_DIR}/package/Szablony.1.gz)
 set(changelog_gz ${PROJECT_BINARY_DIR}/package/changelog.gz)
-add_custom_command(OUTPUT ${man_gz}
-  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/app/man/Szablony.1 > ${man_gz}
-  DEPENDS ${PROJECT_SOURCE_DIR}/app/man/Szablony.1
-  COMMENT "Compressing the manual page")
+set(man_gzs)
+foreach(language en pl)
+  if(language STREQUAL "en")
+    set(man_source ${PROJECT_SOURCE_DIR}/app/man/Szablony.1)
+    set(man_dir man1)
+  else()
+    set(man_source ${PROJECT_SOURCE_DIR}/app/man/${language}/Szablony.1)
+    set(man_dir ${language}/man1)
+  endif()
+  set(man_gz ${PROJECT_BINARY_DIR}/package/${man_dir}/Szablony.1.gz)
+  add_custom_command(OUTPUT ${man_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/package/${man_dir}
+    COMMAND ${GZIP} -9nc ${man_source} > ${man_gz}
+    DEPENDS ${man_source}
+    COMMENT "Compressing the manual page (${language})")
+  install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/${man_dir})
+  list(APPEND man_gzs ${man_gz})
+endforeach()
 add_custom_command(OUTPUT ${changelog_gz}
   COMMAND ${GZIP} -9nc ${package_dir}/changelog > ${changelog_gz}
   DEPENDS ${package_dir}/changelog
   COMMENT "Compressing the changelog")
-add_custom_target(package-docs ALL DEPENDS ${man_gz} ${changelog_gz})
-install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(package-docs ALL DEPENDS ${man_gzs} ${changelog_gz})
 install(FILES ${PROJECT_BINARY_DIR}/package/copyright ${changelog_gz} DESTINATION ${doc_dir})
 
 if(SZABLONY_GUI)
@@ -92,5 +105,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Besides them, what Qt loads at run time: the Wayland platform plugin, and the font that
 # stands in for the form's design font.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation2")
+# Qt's own words (a box's button, context menus) in the user's language; without them they stay
+# English, so the package recommends them rather than depending on them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BoxFrame.h"
 #include "FramedBoxes.h"
 #include "TerminalFrontend.h"
 #include "Unit1.h"
@@ -104,12 +105,14 @@ std::vector<std::string> PlainBoxes(const std::string& shown) {
 }
 
 // The texts of the framed boxes, put back together from their pieces; every line of a frame
-// within columns. (The caption and the prompt under the frame are not cut: on a terminal
-// narrower than they are, the terminal itself wraps them.)
+// within columns, and a frame wherever the terminal has room for one. (The caption and the
+// prompt under the frame are not cut: on a terminal narrower than they are, the terminal
+// itself wraps them.)
 std::vector<std::string> FramedBoxes(const std::string& shown, std::size_t columns) {
     std::vector<std::string> texts;
     for (const framed::Box& box : framed::Boxes(shown, "[Szablony]")) {
         if (!box.problem.empty()) Finding(box.problem.c_str(), shown);
+        if (box.unframed != (columns < kNarrowestFrame)) Finding("a box framed against the width", shown);
         for (const std::string& line : box.framed)
             if (line.size() > columns) Finding("a line of a frame is wider than the terminal", shown);
         texts.push_back(box.text);
@@ -135,7 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> plain = PlainBoxes(RunOn(input, {}));
+    std::vector<std::string> plain = PlainBoxes(RunOn(input, {}));
 
     static const std::size_t kWidths[] = {1, 3, 17, 40, 80, 183, 200};
     const std::size_t columns = kWidths[size % std::size(kWidths)];
@@ -144,7 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     terminal.bold = true;
     terminal.colour = true;
     terminal.columns = [columns] { return columns; };
-    const std::vector<std::string> framed = FramedBoxes(RunOn(input, terminal), std::max<std::size_t>(columns, 3));
+    const std::vector<std::string> framed = FramedBoxes(RunOn(input, terminal), columns);
+    // Unframed boxes keep every character, but not where their lines end.
+    if (columns < kNarrowestFrame)
+        for (std::string& text : plain) std::erase(text, '\n');
     if (framed != plain) Finding("the framed boxes do not hold the texts of the plain ones", "");
     return 0;
 }

@@ -1,11 +1,13 @@
-// Every demonstration's whole sequence of boxes, exactly, run after run; a comma locale; and a
-// box that throws part way through.
+// Every demonstration's whole sequence of boxes, exactly, run after run; a comma locale and
+// legacy character sets; and a box that throws part way through.
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +16,10 @@
 #include "DesignedWindow.h"
 #include "RecordingFrontend.h"
 #include "vcl/SysUtils.h"
+
+// glibc's newlocale keeps the list of folders it makes of LOCPATH (only while LOCPATH is set,
+// as the test of the legacy character sets sets it): LeakSanitizer is told so.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
 
 namespace {
 
@@ -135,6 +141,79 @@ TEST(DecimalSeparator, ACommaLocaleChangesFloatingTextsOnly) {
 
     if (saved_lc_all.empty()) unsetenv("LC_ALL"); else setenv("LC_ALL", saved_lc_all.c_str(), 1);
     unsetenv("LANG");
+    SetDecimalSeparator('.');
+}
+
+// Locales of the test's own, made with localedef into a folder of its own and found through
+// LOCPATH while it lives: a Polish one in the legacy ISO-8859-2, and one whose separator is a
+// middle dot (U+00B7), one byte in ISO-8859-1 and two in UTF-8.
+class OwnLocales {
+public:
+    OwnLocales() {
+        char folder[] = "/tmp/szablony-locales-XXXXXX";
+        if (mkdtemp(folder) == nullptr) return;
+        folder_ = folder;
+        std::ofstream source(folder_ / "dot");
+        for (const char* category : {"LC_CTYPE", "LC_COLLATE", "LC_TIME", "LC_MONETARY", "LC_MESSAGES"})
+            source << category << "\ncopy \"POSIX\"\nEND " << category << '\n';
+        for (const char* category : {"LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT",
+                                     "LC_IDENTIFICATION"})
+            source << category << "\ncopy \"pl_PL\"\nEND " << category << '\n';
+        source << "LC_NUMERIC\ndecimal_point \"<U00B7>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n";
+    }
+    ~OwnLocales() {
+        unsetenv("LOCPATH");
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+    OwnLocales(const OwnLocales&) = delete;
+    OwnLocales& operator=(const OwnLocales&) = delete;
+
+    // Makes the locale name from the definition in charset; empty on success, else what failed.
+    std::string Make(const std::string& name, const std::string& definition, const std::string& charset) {
+        if (folder_.empty()) return "no folder";
+        const std::string command = "localedef -f " + charset + " -i " + definition + " " +
+                                    (folder_ / name).string() + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return command + " failed: tools/ensure-packages installs the locales' sources";
+        setenv("LOCPATH", folder_.c_str(), 1);
+        return {};
+    }
+    std::string Own(const char* file) const { return (folder_ / file).string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// A locale gives its separator in its own character set; the program's texts are UTF-8 (what
+// the window shows), so it is converted, and one that takes more than a byte there gives the
+// full stop, as it does in the same locale in UTF-8.
+TEST(DecimalSeparator, ALegacyCharacterSetsSeparatorIsConvertedToTheProgramsText) {
+    OwnLocales locales;
+    ASSERT_EQ(locales.Make("pl_PL.ISO-8859-2", "pl_PL", "ISO-8859-2"), "");
+    ASSERT_EQ(locales.Make("xx_XX.ISO-8859-1", locales.Own("dot"), "ISO-8859-1"), "");
+    ASSERT_EQ(locales.Make("xx_XX.UTF-8", locales.Own("dot"), "UTF-8"), "");
+    struct {
+        const char* locale;
+        char separator;
+        Texts min;  // what Zadanie Min shows
+    } cases[] = {
+        {"pl_PL.ISO-8859-2", ',', {"1", "0,1", "1", "0,1"}},
+        {"xx_XX.ISO-8859-1", '.', {"1", "0.1", "1", "0.1"}},
+        {"xx_XX.UTF-8", '.', {"1", "0.1", "1", "0.1"}},
+    };
+    unsetenv("LC_NUMERIC");
+    const std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(vcl::ReadDecimalSeparator(), c.separator);
+        SetDecimalSeparator(vcl::ReadDecimalSeparator());
+        RecordingFrontend frontend;
+        demos::ZadanieMin();
+        EXPECT_EQ(frontend.Messages(), c.min);
+    }
+    if (saved.empty()) unsetenv("LC_ALL"); else setenv("LC_ALL", saved.c_str(), 1);
     SetDecimalSeparator('.');
 }
 

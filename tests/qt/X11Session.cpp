@@ -347,6 +347,11 @@ void X11Session::Close(xcb_window_t window) {
     xcb_flush(connection_);
 }
 
+void X11Session::Destroy(xcb_window_t window) {
+    xcb_destroy_window(connection_, window);
+    xcb_flush(connection_);
+}
+
 void X11Session::Move(xcb_window_t window, int x, int y) {
     const std::uint32_t place[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
     xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);

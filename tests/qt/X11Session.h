@@ -92,6 +92,8 @@ public:
     void Move(xcb_window_t window, int x, int y);
     // Asks the window's client to close it, as the window manager's close button does.
     void Close(xcb_window_t window);
+    // Destroys the window behind its client's back, as `xdotool windowclose` does.
+    void Destroy(xcb_window_t window);
 
 private:
     xcb_atom_t Atom(const char* name);

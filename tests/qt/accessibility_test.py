@@ -273,7 +273,7 @@ def check_lesson(pyatspi, application, focused, key, open_box, gone):
         if box is None:
             check(False, "box %d of Button3 opens" % index)
             break
-        said = wait_for(lambda: (lambda name: name if "%d z 3" % index in name else None)(status.name), 5)
+        said = wait_for(lambda: (lambda name: name if "%d of 3" % index in name else None)(status.name), 5)
         check(said, "the status line names box %d of 3 (it says %r)" % (index, status.name))
         caret = text.caretOffset
         line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]

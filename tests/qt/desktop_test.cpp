@@ -588,7 +588,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     QPushButton* push = Child<QPushButton>("Button3");
-    EXPECT_EQ(push->toolTip().toStdString(), "F1: Pokaz kod");
+    EXPECT_EQ(push->toolTip().toStdString(), "F1: Show code");
     LessonWindow* lesson = PressF1("Button3");
     ASSERT_NE(lesson, nullptr);
     EXPECT_EQ(lesson->windowTitle().toStdString(), "<int,string>");
@@ -603,7 +603,7 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     const std::string header = ReadSource("templates/TKlasa2.h");
     ASSERT_FALSE(header.empty());
     const auto lines = static_cast<unsigned>(std::count(header.begin(), header.end(), '\n'));
-    const QString heading = QStringLiteral("templates/TKlasa2.h, wiersze 1-%1").arg(lines);
+    const QString heading = QStringLiteral("templates/TKlasa2.h, lines 1-%1").arg(lines);
     QTextBlock block = document->begin();
     while (block.isValid() && block.text() != heading) block = block.next();
     ASSERT_TRUE(block.isValid()) << heading.toStdString();
@@ -681,7 +681,7 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         EXPECT_EQ(seen[i].marked, lesson->BlockOf(*section, origins[i].line));
         EXPECT_EQ(seen[i].line.number, origins[i].line);
         EXPECT_EQ(seen[i].line.text, section->file->Line(origins[i].line));
-        EXPECT_NE(seen[i].status.find(std::to_string(i + 1) + " z 3"), std::string::npos) << seen[i].status;
+        EXPECT_NE(seen[i].status.find(std::to_string(i + 1) + " of 3"), std::string::npos) << seen[i].status;
         EXPECT_TRUE(seen[i].inView);
         EXPECT_TRUE(seen[i].windowBlocked);
         EXPECT_FALSE(seen[i].lessonBlocked);
@@ -733,7 +733,7 @@ TEST_F(Lessons, TheKeyboardAloneShowsSwitchesEntersAndClosesTheLessonAndSoDoesTh
     });
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4), push->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(push, &menuKey);
-    EXPECT_EQ(entries, std::vector<std::string>{"Pokaz kod"});
+    EXPECT_EQ(entries, std::vector<std::string>{"Show code"});
     ASSERT_EQ(LessonWindow::Shown(), lesson);
     EXPECT_EQ(lesson->windowTitle().toStdString(), "specjalizacje");
 }

@@ -1,6 +1,9 @@
 // Start-up in the user's regional settings (run with LC_ALL=pl_PL.UTF-8).
 
+#include <QMessageBox>
+
 #include "WindowFixture.h"
+#include "vcl/Translate.h"
 
 namespace {
 
@@ -22,3 +25,35 @@ TEST(QtStartUp, LeavesTheCLibrarysNumbersAlone) {
 }
 
 }  // namespace
+
+// ---- The user's language (Polish, from LC_ALL) ----
+
+// The program's catalogue from the build tree, bound before the window is made.
+class PolishWindow : public MainWindow {
+protected:
+    void SetUp() override {
+        StartTranslations(SZABLONY_LOCALE_BUILD_DIR);
+        MainWindow::SetUp();
+    }
+};
+
+TEST_F(PolishWindow, SpeaksPolishInItsOwnWordsAndInQts) {
+    // The program's own words, in UTF-8 for Qt.
+    EXPECT_EQ(Child<QPushButton>("Button3")->toolTip(), QString::fromUtf8("F1: pokaż kod"));
+    // Qt's own, from its Polish translations: the context menu of the lesson's text, the
+    // buttons of dialogs...
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("S&kopiuj"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Anuluj"));
+    // ...and so the button of a box (whose Polish is "OK" too), shown and read as the user sees it.
+    QString button;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (auto* message = qobject_cast<QMessageBox*>(box)) {
+            button = message->buttons().value(0)->text();
+            message->buttons().value(0)->click();
+        }
+    });
+    ShowMessage("Pow3<7>::result = 2187");
+    EXPECT_EQ(button, QCoreApplication::translate("QPlatformTheme", "OK"));
+    EXPECT_EQ(button, QStringLiteral("OK"));
+}

@@ -1,6 +1,6 @@
 // The real program on a real X server (Xvfb, with a window manager): the display probe, the
 // window's outer place and size, its icon, and the exit when its window or its error box is
-// closed.
+// closed, or its window destroyed from outside.
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
@@ -265,6 +265,65 @@ TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramW
     std::optional<int> status = program.Wait(30s);
     ASSERT_TRUE(status) << "the program did not end when its window was closed";
     EXPECT_TRUE(ExitedWithZero(status)) << "status " << *status;
+}
+
+// Presses keys in the window one after another as a user does, the window made active before
+// each.
+void PressKeys(const X11Session& x11, xcb_window_t window, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        Child xdotool({"xdotool", "windowactivate", "--sync", std::to_string(window), "key", key},
+                      CleanEnvironment({"DISPLAY=" + x11.Display()}));
+        ASSERT_TRUE(xdotool.Started()) << "no xdotool: run tools/ensure-packages";
+        EXPECT_TRUE(ExitedWithZero(xdotool.Wait(30s))) << key;
+    }
+}
+
+// A window destroyed behind the program's back (xdotool windowclose) is gone as if closed: the
+// program ends with 0, whatever was open over it, and it shows no box after it.
+TEST_F(OnX11, TheWindowDestroyedFromOutsideEndsTheProgramWithZeroWhateverIsOpen) {
+    struct {
+        const char* how;
+        std::vector<std::string> keys;  // pressed on Button1, which has the focus
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"nothing else open", {}, {}},
+        {"a box open", {"space"}, {"Szablony"}},
+        {"the lesson and a box open", {"F1", "space"}, {"STL vector", "Szablony"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Child program({SZABLONY_PROGRAM}, Environment());
+        ASSERT_TRUE(program.Started());
+        std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+        ASSERT_TRUE(window) << "no window";
+        PressKeys(x11, *window, c.keys);
+        for (const std::string& title : c.shown) ASSERT_TRUE(x11.WaitForWindow(title, 30s)) << "no " << title;
+
+        x11.Destroy(*window);
+        std::optional<int> status = program.Wait(30s);
+        ASSERT_TRUE(status) << "the program did not end when its window was destroyed";
+        EXPECT_TRUE(ExitedWithZero(status)) << "status " << *status;
+    }
+}
+
+// A box destroyed so counts as closed: the next one comes, and the window is not left waiting.
+TEST_F(OnX11, ABoxDestroyedFromOutsideIsClosedAndTheNextOneComes) {
+    Child program({SZABLONY_PROGRAM}, Environment());
+    ASSERT_TRUE(program.Started());
+    std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+    ASSERT_TRUE(window) << "no window";
+    PressKeys(x11, *window, {"space"});  // STL vector: five boxes
+    std::optional<xcb_window_t> first = x11.WaitForWindow("Szablony", 30s);
+    ASSERT_TRUE(first) << "no box";
+
+    x11.Destroy(*first);
+    std::optional<xcb_window_t> next;
+    for (int i = 0; i < 1500 && !(next && *next != *first); ++i) {
+        std::this_thread::sleep_for(20ms);
+        next = x11.WaitForWindow("Szablony", 0ms);
+    }
+    ASSERT_TRUE(next && *next != *first) << "no box after the destroyed one";
+    EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
 }
 
 TEST_F(OnX11, ABrokenFormDescriptionShowsOnlyTheErrorBoxAndClosingItEndsTheProgramWithZero) {

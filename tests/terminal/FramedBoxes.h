@@ -28,15 +28,19 @@ inline std::string Unframe(const std::vector<std::string>& lines, std::string& p
 
 struct Box {
     std::string caption;              // its line
-    std::vector<std::string> framed;  // the rule, the pieces, the rule
+    std::vector<std::string> framed;  // the rule, the pieces, the rule; unframed, the pieces
     std::string prompt;               // the line under the frame
-    std::string text;
+    std::string text;  // unframed, the pieces joined with nothing between them
     std::string problem;  // empty when the box is whole and every line framed
+    // Shown without a frame, as on a terminal too narrow for one: the text's lines in pieces,
+    // which do not tell a line's end from a cut.
+    bool unframed = false;
 };
 
 // Every box with caption (its line, as "[Szablony]") in shown, bold and carriage returns left
 // out: the caption's line, a rule, the pieces up to the same rule again, then the line of
-// "(Enter closes the box)".
+// "(Enter closes the box)". A box with no rule under its caption is taken as unframed: its
+// pieces are the lines up to that of "(Enter closes the box)".
 inline std::vector<Box> Boxes(std::string_view shown, std::string_view caption) {
     std::string plain;
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -63,7 +67,11 @@ inline std::vector<Box> Boxes(std::string_view shown, std::string_view caption) 
         std::size_t next = i + 1;
         if (rule.size() < 2 || rule.front() != '+' || rule.back() != '+' ||
             rule.find_first_not_of('-', 1) != rule.size() - 1) {
-            box.problem = "no rule under the caption\n";
+            box.unframed = true;
+            while (next < lines.size() && lines[next].rfind("(Enter closes the box)", 0) != 0) {
+                box.framed.push_back(lines[next]);
+                box.text += lines[next++];
+            }
         } else {
             do box.framed.push_back(lines[next++]);
             while (next < lines.size() && lines[next] != rule);

@@ -150,11 +150,15 @@ TEST_F(TerminalWindow, ALinePressesTheButtonItNamesQuitsOrGetsTheHint) {
         {"<INT,STRING>", "<int,string>"},
         {"q", quit},      {"Q", quit},       {" quit ", quit},     {"exit", quit},
         {"QUIT", quit},   {"Exit\r", quit},
+        {"koniec", quit}, {" KONIEC ", quit}, {"wyjdz", quit},      {"Wyjdz", quit},
+        {"wyjd\xC5\xBA", quit},  {"WYJD\xC5\xB9", quit},  // wyjdź, WYJDŹ in UTF-8
+        {"wyjd\xBC", quit},      {"WYJD\xAC", quit},      // and in ISO-8859-2
         {"0", hint},      {"000", hint},     {"4", hint},          {"0004", hint},
         {"-1", hint},     {"+1", hint},      {"1x", hint},         {"1 2", hint},
         {"1000000001", hint},                {"99999999999999999999999", hint},
         {"STLvector", hint},                 {"STL vecto", hint},  {"Inne param", hint},
         {"", hint},       {"qq", hint},      {"q!", hint},         {"ex it", hint},
+        {"konie", hint},  {"koniec!", hint}, {"wyjd", hint},       {"wyjd\xC5", hint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("line \"" + c.line + "\"");
@@ -180,6 +184,15 @@ TEST_F(TerminalWindow, AButtonWithoutCodeSaysSoAndIsPressedAllTheSame) {
     EXPECT_NE(RunOn("?first\n\nq\n").find(kPrompt3 + "There is no code to show for \"first\".\n\n[T]\n|a|\n"),
               std::string::npos);
     EXPECT_EQ(pressed, std::vector<std::string>{"first"});
+}
+
+// A caption is pressed as it is typed, even one that reads like asking for another's code.
+TEST_F(TerminalWindow, ACaptionLikeACodeRequestPressesItsButton) {
+    AddButton("first", 24, 16);
+    AddButton("kod 1", 24, 48);
+    AddButton("?1", 24, 80);
+    RunOn("kod 1\n?1\n KOD   1\nq\n");
+    EXPECT_EQ(pressed, (std::vector<std::string>{"kod 1", "?1", "kod 1"}));
 }
 
 TEST_F(TerminalWindow, ABoxShowsItsTextExactlyAndAnyLineClosesIt) {
@@ -314,7 +327,7 @@ TEST_F(TerminalWindow, ClosingTheWindowFromAHandlerEndsRun) {
     EXPECT_EQ(Count(output, kPrompt3), 1u);
 }
 
-TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBoldAndColour) {
+TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorADumbOrMissingTermDropBoldAndColour) {
     struct {
         bool terminal;
         const char* noColor;
@@ -322,7 +335,7 @@ TEST(TerminalStyle, OnlyATerminalGetsTheTerminalLayoutAndNoColorOrDumbOnlyDropBo
         bool layout, bold, colour;
     } cases[] = {
         {false, nullptr, "xterm", false, false, false}, {true, nullptr, "xterm", true, true, true},
-        {true, nullptr, nullptr, true, true, false},    {true, nullptr, "", true, true, false},
+        {true, nullptr, nullptr, true, false, false},   {true, nullptr, "", true, false, false},
         {true, "", "xterm", true, true, true},          {true, "1", "xterm", true, false, false},
         {true, "0", "xterm", true, false, false},       {true, nullptr, "dumb", true, false, false},
         {false, "1", "dumb", false, false, false},
@@ -362,7 +375,6 @@ TEST(FrameBox, CutsAtTheLastRunOfSpacesThatFitsOrAtTheEdgeAndKeepsEveryCharacter
         {"a bbbbbbb", 6, {"|a \\", "|bbbb\\", "|bbb|"}},
         {"a  ", 4, {"|a \\", "| |"}},           // trailing spaces stay visible
         {"ab\n\ncd ef", 5, {"|ab|", "||", "|cd \\", "|ef|"}},
-        {"abc", 1, {"|a\\", "|b\\", "|c|"}},     // narrower than any frame: one column of text
         {"\xc5\xbc\xc3\xb3\xc5\x82w", 4, {"|\xc5\xbc\xc3\xb3\\", "|\xc5\x82w|"}},  // UTF-8 kept whole
     };
     for (const auto& c : cases) {
@@ -385,6 +397,38 @@ TEST(FrameBox, TheFrameIsAsWideAsTheLongestLineAndAtMostTheTerminal) {
         EXPECT_EQ(box.front(), "+" + std::string(std::min(columns, text.size() + 2) - 2, '-') + "+");
         for (const std::string& line : box) EXPECT_LE(line.size(), columns);
         EXPECT_EQ(Unframe(box), text);
+    }
+}
+
+// Too narrow for a frame, a terminal gets the text's lines cut to its width, every character
+// kept in order.
+TEST(FrameBox, ATerminalTooNarrowForAFrameGetsTheTextUnframedInPiecesOfItsWidth) {
+    struct {
+        std::string text;
+        std::size_t columns;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"abc", 1, {"a", "b", "c"}},
+        {"abc", 2, {"ab", "c"}},
+        {"a bc\nd", 2, {"a ", "bc", "d"}},  // cut after the space, as in a frame
+        {"ab\n\nc", 2, {"ab", "", "c"}},
+        {"", 1, {""}},
+        {"\xc5\xbc\xc3\xb3\xc5\x82", 2, {"\xc5\xbc\xc3\xb3", "\xc5\x82"}},  // UTF-8 kept whole
+        {"x", 0, {"x"}},  // a width the terminal does not give: still one column
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\" in " + std::to_string(c.columns) + " columns");
+        EXPECT_EQ(FrameBox(c.text, c.columns), c.lines);
+    }
+    const std::string text = "vector: 0  1  1  2  3  5  8  13  21  34  55  89  144  233  377  610  987  ";
+    for (std::size_t columns : {1u, 2u}) {
+        SCOPED_TRACE(columns);
+        std::string joined;
+        for (const std::string& line : FrameBox(text, columns)) {
+            EXPECT_LE(Columns(line), columns) << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, text);
     }
 }
 

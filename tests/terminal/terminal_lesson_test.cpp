@@ -84,7 +84,7 @@ protected:
             const LessonSection* section = lesson->Find(origins[i].file, origins[i].line);
             if (section == nullptr) throw std::logic_error("a box outside its lesson");
             text += "\n" + std::string(section->file->name) + ":" + std::to_string(origins[i].line) + " (" +
-                    std::to_string(i + 1) + " z " + std::to_string(origins.size()) + ")\n" +
+                    std::to_string(i + 1) + " of " + std::to_string(origins.size()) + ")\n" +
                     Trimmed(section->file->Line(origins[i].line)) + "\n[Szablony]\n|" + texts[i] +
                     "|\n(Enter closes the box)\n";
         }
@@ -138,13 +138,15 @@ TEST_F(LessonOnTheTerminal, ShowsTheTwoTypeTemplateWithItsDeclarationAndItsWhole
 TEST_F(LessonOnTheTerminal, TakesTheButtonAsThePlainCommandDoesAndRefusesWhatNamesNone) {
     const std::string threeBoxes = "\n\n\n";
     const std::string asked = RunOn("?3\n" + threeBoxes + "q\n");
-    for (const std::string line : {"? 3", "?03", "?<int,string>", " ?  <INT,String> ", "? \t<int,string>\r"}) {
+    for (const std::string line : {"? 3", "?03", "?<int,string>", " ?  <INT,String> ", "? \t<int,string>\r",
+                                  "kod 3", "KOD  <int,string>", " Kod\t03"}) {
         SCOPED_TRACE("\"" + line + "\"");
         EXPECT_EQ(RunOn(line + "\n" + threeBoxes + "q\n"), asked);
     }
     const std::string start = RunOn("q\n");
     // Nothing is pressed, nothing printed but the hint; "?q" does not quit.
-    for (const std::string line : {"?", "? ", "?0", "?9", "?x", "??3", "?3?", "?q", "? stl", "3?"}) {
+    for (const std::string line : {"?", "? ", "?0", "?9", "?x", "??3", "?3?", "?q", "? stl", "3?",
+                                  "kod", "kod3", "kod 9", "kod ?3", "kody 3", "kod koniec"}) {
         SCOPED_TRACE("\"" + line + "\"");
         EXPECT_EQ(RunOn(line + "\nq\n"), start + kHint + kPrompt);
     }
@@ -172,9 +174,9 @@ TEST_F(LessonOnTheTerminal, ColoursTheCodeByTokenKindOnlyWhenAskedAndChangesNoth
         EXPECT_EQ(uncoloured.find(TokenColour(kind)), std::string::npos);
     }
     // The line above a box is coloured too.
-    const std::size_t place = coloured.find(" (1 z 2)\n");
+    const std::size_t place = coloured.find(" (1 of 2)\n");
     ASSERT_NE(place, std::string::npos);
-    const std::size_t begin = place + 9;
+    const std::size_t begin = place + 10;
     const std::string line = coloured.substr(begin, coloured.find('\n', begin) - begin);
     EXPECT_NE(line.find(TokenColour(TokenKind::String)), std::string::npos) << line;
     EXPECT_EQ(escapes::Without(line).rfind("ShowMessage(\"Pow3<7>::result = \"", 0), 0u) << line;

@@ -393,17 +393,38 @@ TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
     ExpectFitted(StlVectorBoxes(terminal, widths), widths);
 }
 
-TEST(TheProgramOnATerminal, NoColorAndADumbTerminalDropOnlyTheBold) {
+// Too narrow for a frame: every line of a box within the width, every character of its text
+// shown in order.
+TEST(TheProgramOnATerminal, ATerminalTooNarrowForAFrameShowsEachBoxUnframedWithinItsWidth) {
+    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    for (unsigned short columns : {1, 2}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        OnTerminal terminal(columns, {"TERM=xterm"});
+        const std::vector<framed::Box> boxes = StlVectorBoxes(terminal);
+        ASSERT_EQ(boxes.size(), texts.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE("box " + std::to_string(i + 1));
+            EXPECT_TRUE(boxes[i].unframed);
+            EXPECT_EQ(boxes[i].problem, "");
+            for (const std::string& line : boxes[i].framed) EXPECT_LE(line.size(), columns) << line;
+            EXPECT_EQ(boxes[i].text, texts[i]);
+        }
+    }
+}
+
+TEST(TheProgramOnATerminal, NoColorADumbTerminalAndAMissingTermDropOnlyTheBold) {
     OnTerminal styled(80, {"TERM=xterm"});
     StlVectorBoxes(styled);
     const std::string plain = escapes::Without(styled.Cleaned());
     ASSERT_NE(plain, styled.Cleaned());  // there was bold to drop
 
     for (const std::vector<std::string>& variables :
-         {std::vector<std::string>{"TERM=xterm", "NO_COLOR=1"}, std::vector<std::string>{"TERM=dumb"}}) {
-        SCOPED_TRACE(variables.back());
+         {std::vector<std::string>{"TERM=xterm", "NO_COLOR=1"}, std::vector<std::string>{"TERM=dumb"},
+          std::vector<std::string>{}, std::vector<std::string>{"TERM="}}) {
+        SCOPED_TRACE(variables.empty() ? "TERM unset" : variables.back());
         OnTerminal terminal(80, variables);
         StlVectorBoxes(terminal);
+        EXPECT_EQ(terminal.Cleaned().find('\x1b'), std::string::npos);
         EXPECT_EQ(terminal.Cleaned(), plain);
     }
 }
@@ -426,8 +447,8 @@ std::string MetaprogramLesson(const std::vector<std::string>& variables) {
     return terminal.Cleaned();
 }
 
-// Colour starts with "\x1b[3" (a foreground colour); bold, which NO_COLOR and a dumb terminal
-// also drop, and a missing TERM does not, with "\x1b[1m".
+// Colour starts with "\x1b[3" (a foreground colour); bold, which NO_COLOR, a dumb terminal and
+// a missing TERM also drop, with "\x1b[1m".
 TEST(TheProgramOnATerminal, ColoursTheCodeOnlyWhereColourIsWelcome) {
     const std::string coloured = MetaprogramLesson({"TERM=xterm"});
     EXPECT_NE(coloured.find("\x1b[3"), std::string::npos);
@@ -443,7 +464,7 @@ TEST(TheProgramOnATerminal, ColoursTheCodeOnlyWhereColourIsWelcome) {
           std::vector<std::string>{}}) {
         SCOPED_TRACE(variables.empty() ? "TERM unset" : variables.back());
         const std::string shown = MetaprogramLesson(variables);
-        EXPECT_EQ(shown.find("\x1b[3"), std::string::npos);
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos);
         EXPECT_EQ(escapes::Without(shown), plain);
     }
 }

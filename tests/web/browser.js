@@ -21,8 +21,10 @@ const FLAGS = [
   '--disable-sync',
 ];
 
-// Runs body(context) in a fresh Chromium. lang sets the browser's language ("pl" and the like).
-async function withBrowser(body, { lang = 'en-US' } = {}) {
+// Runs body(context) in a fresh Chromium. lang sets the browser's language ("pl" and the like);
+// device, when given, the screen of a phone or tablet (Playwright's viewport, isMobile, hasTouch
+// and deviceScaleFactor) in place of a 1024 x 768 desktop.
+async function withBrowser(body, { lang = 'en-US', device = null } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'szablony-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
@@ -30,6 +32,7 @@ async function withBrowser(body, { lang = 'en-US' } = {}) {
     args: [...FLAGS, `--lang=${lang}`],
     locale: lang,
     viewport: { width: 1024, height: 768 },
+    ...(device || {}),
   });
   try {
     return await body(context);

@@ -16,6 +16,8 @@
 //   lesson    F1 and the button's menu show its lesson beside the window, the code as in the
 //             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
 //             marks the line that showed it and says which box it is; Escape closes it
+//   phone     on a phone's narrow screen, touched: the whole window on the screen, and each box
+//             of a button whole and centred on what the screen shows
 'use strict';
 
 const fs = require('fs');
@@ -249,7 +251,7 @@ async function checkLesson(page) {
     'the lesson of Button3 holds the demonstration\'s line');
   // Every section is its file's lines as they stand.
   for (const s of shown.sections) {
-    const m = /^(.*), wiersze (\d+)-(\d+)$/.exec(s.file);
+    const m = /^(.*), lines (\d+)-(\d+)$/.exec(s.file);
     check(m !== null, `a section names its file and lines: ${s.file}`);
     if (!m) continue;
     const fileLines = fs.readFileSync(path.join(sourceDir, m[1]), 'utf8').split('\n');
@@ -280,7 +282,7 @@ async function checkLesson(page) {
   marks.forEach((m, i) => {
     check(m.marked.length === 1 && m.marked[0].includes('ShowMessage'),
       `box ${i + 1}: one line marked, a ShowMessage (${JSON.stringify(m.marked)})`);
-    checkEqual(m.status, `${i + 1} z ${texts.length}`, `box ${i + 1}: which box it is`);
+    checkEqual(m.status, `${i + 1} of ${texts.length}`, `box ${i + 1}: which box it is`);
   });
   checkEqual(new Set(marks.map((m) => m.marked[0])).size, marks.length, 'each box marks a line of its own');
   shown = await lessonShown(page);
@@ -294,9 +296,9 @@ async function checkLesson(page) {
   });
   check(other.every((m) => m.length === 0), 'boxes of Button2 mark nothing in the lesson of Button3');
 
-  // The button's menu: "Pokaz kod".
+  // The button's menu: "Show code".
   await page.click('#Button8', { button: 'right' });
-  await page.click('.menu-item:has-text("Pokaz kod")');
+  await page.click('.menu-item:has-text("Show code")');
   await page.waitForFunction(() => document.getElementById('lesson').getAttribute('aria-label') === 'Metaprogram' &&
     document.body.getAttribute('data-state') === 'waiting');
   shown = await lessonShown(page);
@@ -377,6 +379,23 @@ async function main() {
       const changed = buttons.filter((b) => JSON.stringify(polish(b.name)) !== JSON.stringify(texts(b.name)));
       check(changed.length > 0, 'some demonstration shows a fraction');
       await everyButtonByMouse(page, polish, 'in Polish:');
+      // The page's own words in Polish, from the program's catalogue: the button's hint, its
+      // menu, and the lesson's headings and box count.
+      checkEqual(await page.getAttribute('#Button8', 'title'), 'F1: pokaż kod', 'in Polish: the button\'s hint');
+      await page.click('#Button8', { button: 'right' });
+      checkEqual(await page.textContent('.menu-item'), 'Pokaż kod', 'in Polish: the button\'s menu');
+      await page.click('.menu-item');
+      await page.waitForFunction(() => document.getElementById('lesson').getAttribute('aria-label') === 'Metaprogram' &&
+        document.body.getAttribute('data-state') === 'waiting');
+      const headings = await page.$$eval('#lesson .lesson-file', (hs) => hs.map((h) => h.textContent));
+      check(headings.length > 0 && headings.every((h) => /^\S+, wiersze \d+–\d+$/.test(h)),
+        `in Polish: the lesson's headings (${JSON.stringify(headings)})`);
+      const counts = [];
+      await runPress(page, () => page.keyboard.press('Enter'), async () => {
+        counts.push((await lessonShown(page)).status);
+        await page.keyboard.press('Enter');
+      });
+      checkEqual(counts, ['1 z 2', '2 z 2'], 'in Polish: which box it is');
     }, { lang: 'pl' });
   } else if (scenario === 'error') {
     await withBrowser(async (context) => {
@@ -400,6 +419,37 @@ async function main() {
       await checkLesson(page);
       checkEqual(errors, [], 'the lesson: no script errors');
     });
+  } else if (scenario === 'phone') {
+    const phone = { viewport: { width: 390, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+    await withBrowser(async (context) => {
+      const { page, errors } = await openPage(context, fileUrl);
+      await ready(page);
+      // What the screen shows, in the page's pixels, and where a thing stands in it.
+      const onScreen = (selector) => page.evaluate((s) => {
+        const r = document.querySelector(s).getBoundingClientRect();
+        const v = window.visualViewport;
+        return { left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+                 bottom: r.bottom - v.offsetTop, width: v.width, height: v.height };
+      }, selector);
+      const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= r.width + 0.5 && r.bottom <= r.height + 0.5;
+      const frame = await onScreen('#window');
+      check(inside(frame), `the whole window on the phone's screen (${JSON.stringify(frame)})`);
+      for (const name of ['Button7', 'Button1']) {
+        let boxes = 0;
+        await runPress(page, () => page.tap(`#${name}`), async (index) => {
+          const box = await onScreen('dialog[open]');
+          boxes += 1;
+          const off = [(box.left + box.right - box.width) / 2, (box.top + box.bottom - box.height) / 2];
+          check(inside(box), `${name}, box ${index + 1}: whole on the screen (${JSON.stringify(box)})`);
+          check(Math.abs(off[0]) <= 2 && Math.abs(off[1]) <= 2,
+            `${name}, box ${index + 1}: centred on the screen (off by ${off})`);
+          if (name === 'Button7') await page.screenshot({ path: path.join(out, 'phone.png') });
+          await page.tap('dialog[open] .box-ok');
+        });
+        checkEqual(boxes, texts(name).length, `${name}: every box shown on the phone`);
+      }
+      checkEqual(errors, [], 'on the phone: no script errors');
+    }, { device: phone });
   } else {
     console.log(`unknown scenario ${scenario}`);
     process.exit(2);

@@ -14,6 +14,7 @@
 #include <vcl.h>
 
 #include "vcl/Frontend.h"
+#include "vcl/Translate.h"
 #include "TerminalFrontend.h"
 #ifdef SZABLONY_HAVE_QT
 #include "QtFrontend.h"
@@ -79,7 +80,8 @@ std::unique_ptr<Frontend> PickFrontend([[maybe_unused]] int& argc, [[maybe_unuse
 }
 
 // Says on standard error, in one line, why the program ends without its window or box having
-// said so; it allocates nothing, as the reason may be that no memory is left.
+// said so; it allocates nothing, as the reason may be that no memory is left (a translation
+// that cannot be had then is the English text, see Tr).
 int Fail(const char* reason) {
     static constexpr std::string_view name = "Szablony: ";
     const std::string_view text = reason;
@@ -96,6 +98,7 @@ int Fail(const char* reason) {
 // never with an abort.
 int main(int argc, char** argv) try {
     const ClosedStreams closed = FillClosedStandardStreams();
+    StartTranslations();
     std::unique_ptr<Frontend> frontend = PickFrontend(argc, argv, closed);
     ScopedFrontend active(*frontend);
     // The application and its forms go before the front end that shows them.
@@ -104,7 +107,7 @@ int main(int argc, char** argv) try {
     int status = WinMain(nullptr, nullptr, noCommandLine, 1);
     return status != 0 ? status : frontend->ExitStatus();
 } catch (const std::bad_alloc&) {
-    return Fail("out of memory");
+    return Fail(Tr("out of memory"));
 } catch (...) {
-    return Fail("an error could not be shown");
+    return Fail(Tr("an error could not be shown"));
 }

@@ -1,5 +1,5 @@
 // A button is a push button the keyboard stops at, in the order of its TabOrder. Where the
-// program has a lesson for it, F1 (or "Pokaz kod" in its context menu) shows that lesson, and
+// program has a lesson for it, F1 (or "Show code" in its context menu) shows that lesson, and
 // its tooltip names the key.
 
 #include <QContextMenuEvent>
@@ -20,7 +20,7 @@ class LessonKeys final : public QObject {
 public:
     LessonKeys(TButton& button, QPushButton* push) : QObject(push), button_(button), push_(push) {
         push->installEventFilter(this);
-        push->setToolTip(QStringLiteral("F1: Pokaz kod"));
+        push->setToolTip(QtTr("F1: Show code"));
     }
 
 private:
@@ -33,7 +33,7 @@ private:
         }
         if (event->type() == QEvent::ContextMenu) {
             QMenu menu(push_);
-            QAction* show = menu.addAction(QStringLiteral("Pokaz kod"));
+            QAction* show = menu.addAction(QtTr("Show code"));
             if (menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos()) == show)
                 LessonWindow::ShowFor(button_, push_->window());
             return true;

@@ -71,8 +71,9 @@ const QColor kMarkedLine(0xff, 0xe8, 0x8c);
 
 QString SectionHeading(const LessonSection& section) {
     const QString file = FromView(section.file->name);
-    if (section.first == section.last) return QStringLiteral("%1, wiersz %2").arg(file).arg(section.first);
-    return QStringLiteral("%1, wiersze %2-%3").arg(file).arg(section.first).arg(section.last);
+    if (section.first == section.last)
+        return QtTr("%1, line %2").arg(file).arg(section.first);
+    return QtTr("%1, lines %2-%3").arg(file).arg(section.first).arg(section.last);
 }
 
 int Digits(unsigned n) {
@@ -174,7 +175,7 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text_->setFont(code);
-    text_->setAccessibleName(QStringLiteral("Kod"));
+    text_->setAccessibleName(QtTr("Code"));
     // Black on white whatever the desktop's theme, for the palette of the tokens.
     QPalette paper = text_->palette();
     paper.setColor(QPalette::Base, Qt::white);
@@ -252,7 +253,8 @@ int LessonWindow::BlockOf(const LessonSection& section, unsigned line) const {
 }
 
 void LessonWindow::ShowIdle() {
-    status_->setText(QStringLiteral("Nacisnij przycisk \"%1\": kazdy komunikat wskaze tu swoj wiersz.")
+    // TRANSLATORS: %1 is the button's caption.
+    status_->setText(QtTr("Press the button \"%1\": each of its boxes shows its line here.")
                          .arg(windowTitle()));
 }
 
@@ -277,9 +279,11 @@ void LessonWindow::Mark(const BoxOrigin* box) {
     text_->centerCursor();
     const auto count = boxCounts_.find(button_);
     const QString of = count != boxCounts_.end() && count->second >= box->index
-                           ? QStringLiteral("%1 z %2").arg(box->index).arg(count->second)
+                           // TRANSLATORS: the box's number among the click's boxes, "2 of 5".
+                           ? QtTr("%1 of %2").arg(box->index).arg(count->second)
                            : QString::number(box->index);
-    status_->setText(QStringLiteral("Komunikat %1: %2, wiersz %3")
+    // TRANSLATORS: %1 is the box's number ("2 of 5"), %2 a file, %3 the line's number.
+    status_->setText(QtTr("Box %1: %2, line %3")
                          .arg(of, FromView(section->file->name))
                          .arg(box->line));
 }

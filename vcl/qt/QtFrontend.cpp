@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <QTranslator>
 
 #include <clocale>
+#include <iostream>
 #include <map>
 #include <string>
 
+#include "DestroyedWindows.h"
 #include "DisplayProbe.h"
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
@@ -18,6 +23,7 @@
 #include "QtPlatform.h"
 #include "QtUnits.h"
 #include "StartupLog.h"
+#include "vcl/Translate.h"
 
 namespace {
 
@@ -29,6 +35,12 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(IconSet(icon));
         FormWindow::InstallAccessibility();
+        TranslateToUtf8();
+        // Qt's own words (a box's buttons, the context menus of text) in the user's language,
+        // from the translations that come with Qt; none for English or a language Qt lacks.
+        if (qtWords_.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtWords_);
     }
 
     ~QtFrontend() override { windows_.clear(); }
@@ -61,6 +73,18 @@ public:
         if (found == windows_.end() || !found->second->isVisible()) return;
         FormWindow& window = *found->second;
         window.onClosed = [] { QCoreApplication::exit(0); };
+        // Destroyed from outside, the window is gone as if closed, and so is any box over it:
+        // every loop ends, the box's included, and the click under way runs through without
+        // showing more. A box destroyed so counts as closed, so the window is not left waiting
+        // for it.
+        const DestroyedWindows destroyed([this, &window](QWidget& widget) {
+            if (&widget == &window) {
+                gone_ = true;
+                QCoreApplication::exit(0);
+            } else if (auto* box = qobject_cast<QMessageBox*>(&widget)) {
+                box->done(QMessageBox::Ok);
+            }
+        });
         QApplication::exec();
         window.onClosed = nullptr;
     }
@@ -73,34 +97,46 @@ public:
     void FormDestroyed(TForm& form) noexcept override { windows_.erase(&form); }
 
     void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
+        if (gone_) return;  // nobody is left to close it
         const LessonMark mark;
         ShowBox(caption, text, QMessageBox::NoIcon);
     }
 
     void ShowError(const AnsiString& caption, const AnsiString& text) override {
+        if (gone_) {  // not lost
+            std::cerr << caption.str() << ": " << text.str() << std::endl;
+            return;
+        }
         ShowBox(caption, text, QMessageBox::Critical);
     }
 
 private:
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it
     std::unique_ptr<QApplication> application_;
+    QTranslator qtWords_;  // goes before the application it is installed in
     std::map<TForm*, std::unique_ptr<FormWindow>> windows_;  // go before the application
+    // The main window was destroyed from outside: the program ends, showing nothing more.
+    bool gone_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms allowed) {
     auto commandLine = std::make_unique<QtCommandLine>(argc, argv);
-    const std::string unusable =
-        "The window cannot be shown (Qt platform \"" + commandLine->platforms +
-        "\"), so the program runs in the terminal instead.";
+    // TRANSLATORS: %1 is the name of Qt's platform plugin, "xcb" or "wayland".
+    const std::string unusable = Substitute(
+        Tr("The window cannot be shown (Qt platform \"%1\"), so the program runs in the terminal "
+           "instead."),
+        {commandLine->platforms});
     // A display that takes the connection and never answers would hold Qt's start-up for ever.
     const DisplayProbe displays(commandLine->platforms);
     if (const auto& silent = displays.Silent()) {
-        StartupLog().ReplaceBy("The window cannot be shown (Qt platform \"" + commandLine->platforms +
-                               "\": " + *silent + " did not answer within " +
-                               std::to_string(kDisplayAnswerTime.count() / 1000) +
-                               " seconds), so the program runs in the terminal instead.");
+        // TRANSLATORS: %1 is the platform plugin's name, %2 the display ("DISPLAY=:5"),
+        // %3 a number of seconds.
+        StartupLog().ReplaceBy(Substitute(
+            Tr("The window cannot be shown (Qt platform \"%1\": %2 did not answer within %3 "
+               "seconds), so the program runs in the terminal instead."),
+            {commandLine->platforms, *silent, std::to_string(kDisplayAnswerTime.count() / 1000)}));
         return nullptr;
     }
     // A platform that may end the process when it finds no screen is tried in a child first.

@@ -8,8 +8,11 @@
 #include <QString>
 
 #include "vcl/Controls.h"
+#include "vcl/Translate.h"
 
 inline QString ToQString(const AnsiString& text) { return QString::fromStdString(text.str()); }
+// One of the program's own messages in the user's language (see vcl/Translate.h).
+inline QString QtTr(const char* msgid) { return QString::fromUtf8(Tr(msgid)); }
 
 // The window system's pixels per Qt unit on the primary screen (above 1 on a scaled screen).
 qreal PixelRatio();

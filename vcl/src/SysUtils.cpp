@@ -1,12 +1,17 @@
 #include "vcl/SysUtils.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "vcl/NumberText.h"
 
@@ -35,6 +40,24 @@ const char* NumericLocaleName() {
     return nullptr;
 }
 
+// text, in the character set named codeset, in UTF-8, as the program's texts are; nothing when
+// it does not convert.
+std::optional<std::string> InUtf8(std::string_view text, const char* codeset) {
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return std::string(text);
+    iconv_t convert = iconv_open("UTF-8", codeset);
+    if (convert == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string in(text);
+    char out[32];
+    char* inAt = in.data();
+    char* outAt = out;
+    std::size_t inLeft = in.size(), outLeft = sizeof out;
+    const bool whole = iconv(convert, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) &&
+                       iconv(convert, nullptr, nullptr, &outAt, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(convert);
+    if (!whole) return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(outAt - out));
+}
+
 // Read once, on first use. On Linux the regional settings are the process's environment, which
 // only the process itself can change after it starts: a desktop's change of settings reaches
 // programs started after it, never a running one, so there is nothing to read again.
@@ -46,17 +69,23 @@ std::atomic<char>& Separator() noexcept {
 }  // namespace
 
 // Reads the separator through a locale object of its own, so the process's C locale (and with
-// it every printf and strtod) stays as it is. Falls back to "." when the settings name no
-// locale, name one that is not installed, or give a separator wider than one byte.
-char vcl::ReadDecimalSeparator() noexcept {
+// it every printf and strtod) stays as it is. The locale gives it in its own character set,
+// which for a legacy one (ISO-8859-2, say) is not the UTF-8 of the program's texts: it is
+// converted first. Falls back to "." when the settings name no locale, name one that is not
+// installed, or give a separator that does not convert or is wider than one byte in UTF-8.
+char vcl::ReadDecimalSeparator() noexcept try {
     const char* name = NumericLocaleName();
     if (name == nullptr) return '.';
-    locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0));
-    if (locale == static_cast<locale_t>(0)) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, locale);
-    char separator = (radix != nullptr && std::strlen(radix) == 1) ? radix[0] : '.';
-    freelocale(locale);
-    return separator;
+    // The character set is the locale's character type's.
+    const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> locale(
+        newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(0)), &freelocale);
+    if (locale == nullptr) return '.';
+    const char* radix = nl_langinfo_l(RADIXCHAR, locale.get());
+    if (radix == nullptr) return '.';
+    const std::optional<std::string> separator = InUtf8(radix, nl_langinfo_l(CODESET, locale.get()));
+    return separator && separator->size() == 1 ? separator->front() : '.';
+} catch (...) {  // no memory left to convert it
+    return '.';
 }
 
 char DecimalSeparator() noexcept { return Separator().load(std::memory_order_relaxed); }

@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "vcl/StdCtrls.h"
 
@@ -28,7 +29,11 @@ std::string Normalized(std::string_view text) {
 }
 
 bool IsQuit(std::string_view command) {
-    return command == "q" || command == "quit" || command == "exit";
+    // English and Polish alike, whatever the language; "wyjdź" typed in UTF-8 or in ISO-8859-2,
+    // its last letter in either case.
+    static constexpr std::string_view words[] = {
+        "q", "quit", "exit", "koniec", "wyjdz", "wyjd\xC5\xBA", "wyjd\xC5\xB9", "wyjd\xBC", "wyjd\xAC"};
+    return std::find(std::begin(words), std::end(words), command) != std::end(words);
 }
 
 std::size_t ButtonNumber(std::string_view text, std::size_t count) {
@@ -49,8 +54,12 @@ TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view comma
 }
 
 std::optional<std::string_view> LessonRequest(std::string_view command) {
-    if (!command.starts_with('?')) return std::nullopt;
-    command.remove_prefix(1);
-    if (command.starts_with(' ')) command.remove_prefix(1);  // a normalized command has no more
-    return command;
+    if (command.starts_with('?')) {
+        command.remove_prefix(1);
+        if (command.starts_with(' ')) command.remove_prefix(1);  // a normalized command has no more
+        return command;
+    }
+    // The Polish word, before a blank: "kod 3", "kod szablon klasy".
+    if (command.starts_with("kod ")) return command.substr(4);
+    return std::nullopt;
 }

@@ -15,7 +15,7 @@ class TButton;
 // of blanks inside it as one space, and its ASCII letters in lower case.
 std::string Normalized(std::string_view text);
 
-// Whether a normalized command closes the window: q, quit or exit.
+// Whether a normalized command closes the window: q, quit, exit, koniec or wyjdz (wyjdź).
 bool IsQuit(std::string_view command);
 
 // 1 to count for a run of digits naming a button (leading zeros allowed), 0 for anything else.
@@ -24,6 +24,7 @@ std::size_t ButtonNumber(std::string_view text, std::size_t count);
 // The button a normalized command names, by its number or its caption; nullptr for none.
 TButton* FindButton(const std::vector<TButton*>& buttons, std::string_view command);
 
-// For a normalized command that asks for a button's code ("?3", "? szablon klasy"), what names
-// the button: the rest, without the blank after the '?'. Nothing for any other command.
+// For a normalized command that asks for a button's code ("?3", "? szablon klasy", "kod 3"),
+// what names the button: the rest, without the blank after the '?' or the word kod. Nothing
+// for any other command.
 std::optional<std::string_view> LessonRequest(std::string_view command);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "vcl/Translate.h"
+
 namespace {
 
 constexpr std::string_view kNormal = "\x1b[0m";
@@ -78,7 +80,9 @@ const LessonFile* BoxFile(const BoxOrigin& box, const Lesson* lesson) noexcept {
 std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t boxes) {
     const LessonFile* file = BoxFile(box, lesson);
     std::string place = file != nullptr ? std::string(file->name) : std::string(box.file);
-    place += ":" + std::to_string(box.line) + " (" + std::to_string(box.index);
-    if (boxes > 0) place += " z " + std::to_string(boxes);
-    return place + ")";
+    place += ":" + std::to_string(box.line) + " ";
+    const std::string index = std::to_string(box.index);
+    if (boxes == 0) return place + "(" + index + ")";
+    // TRANSLATORS: the box's number among the click's boxes, "(2 of 5)".
+    return place + Substitute(Tr("(%1 of %2)"), {index, std::to_string(boxes)});
 }

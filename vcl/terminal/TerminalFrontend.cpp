@@ -19,6 +19,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Lesson.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/Translate.h"
 
 namespace {
 
@@ -148,15 +149,16 @@ void TerminalFrontend::Run(TForm& mainForm) {
     closeRequested_ = false;
     // Told once, where a person reads; a pipe's output stays what scripts expect.
     if (options_.terminalLayout && !ControlsInColumnOrder<TButton>(mainForm).empty())
-        out_ << "A ? before a button's number or caption shows its code first: ?1\n\n";
+        out_ << Tr("A ? before a button's number or caption shows its code first: ?1") << "\n\n";
     while (!closeRequested_ && !ended_) {
         std::vector<TButton*> buttons = ControlsInColumnOrder<TButton>(mainForm);
         std::string count = std::to_string(buttons.size());
         if (buttons.empty())
-            out_ << "Nothing to press; q closes the window:";
+            out_ << Tr("Nothing to press; q closes the window:");
         else
-            out_ << "Press a button (1" << (buttons.size() > 1 ? "-" + count : "")
-                 << ", or its caption; q to quit):";
+            // TRANSLATORS: %1 is the range of the buttons' numbers, "1-8" (or "1").
+            out_ << Substitute(Tr("Press a button (%1, or its caption; q to quit):"),
+                               {buttons.size() > 1 ? "1-" + count : count});
         EndPrompt();
 
         std::optional<Line> line = ReadLine();
@@ -166,15 +168,23 @@ void TerminalFrontend::Run(TForm& mainForm) {
         if (!line->tooLong) {  // an over-long line names nothing
             std::string command = Normalized(line->text);
             if (IsQuit(command)) break;
-            std::optional<std::string_view> lessonOf = LessonRequest(command);
-            withLesson = lessonOf.has_value();
-            button = FindButton(buttons, lessonOf.value_or(command));
+            // A caption is what it says, even one that reads like asking for the code.
+            button = FindButton(buttons, command);
+            if (button == nullptr) {
+                if (std::optional<std::string_view> lessonOf = LessonRequest(command)) {
+                    withLesson = true;
+                    button = FindButton(buttons, *lessonOf);
+                }
+            }
         }
         if (button == nullptr) {
             if (buttons.empty())
-                out_ << "Type q to quit.\n";
+                out_ << Tr("Type q to quit.") << '\n';
             else
-                out_ << "Type a number from 1 to " << count << ", a button's caption, or q to quit.\n";
+                // TRANSLATORS: %1 is the number of buttons.
+                out_ << Substitute(Tr("Type a number from 1 to %1, a button's caption, or q to quit."),
+                                   {count})
+                     << '\n';
             continue;
         }
 
@@ -193,7 +203,9 @@ void TerminalFrontend::Run(TForm& mainForm) {
 void TerminalFrontend::PressWithLesson(TButton& button) {
     const Lesson* lesson = LessonFor(button);
     if (lesson == nullptr) {
-        out_ << "There is no code to show for \"" << button.Caption.str() << "\".\n";
+        // TRANSLATORS: %1 is the button's caption.
+        out_ << Substitute(Tr("There is no code to show for \"%1\"."), {button.Caption.str()})
+             << '\n';
     } else {
         for (const LessonSection& section : lesson->sections) {
             out_ << '\n';
@@ -230,14 +242,15 @@ void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std
     }
     out_ << '\n';
     if (!error) PrintBoxOrigin();
-    PrintBold("[" + caption + "]" + (error ? " Error" : ""));
+    // TRANSLATORS: after an error box's caption, "[Szablony] Error".
+    PrintBold("[" + caption + "]" + (error ? std::string(" ") + Tr("Error") : std::string()));
     if (options_.terminalLayout) {
         for (const std::string& line : FrameBox(text, options_.columns ? options_.columns() : 80))
             out_ << line << '\n';
     } else {
         out_ << '|' << text << "|\n";
     }
-    out_ << "(Enter closes the box)";
+    out_ << Tr("(Enter closes the box)");
     EndPrompt();
     ReadLine();  // any line closes the box, and so does the end of input
 }
@@ -263,7 +276,7 @@ std::optional<TerminalFrontend::Line> TerminalFrontend::ReadLine() {
     if (any && !failed) return line;
     if (options_.terminalLayout) out_ << '\n';  // the cursor was left after a prompt
     Flush();
-    if (failed) Fail("cannot read input", inFile_);
+    if (failed) Fail(Tr("cannot read input"), inFile_);
     ended_ = true;
     return std::nullopt;
 }
@@ -272,7 +285,7 @@ void TerminalFrontend::Flush() {
     if (status_ != 0) return;
     out_.flush();
     if (out_.bad() || (outFile_ != nullptr && outFile_->Error() != 0))
-        Fail("cannot write output", outFile_);
+        Fail(Tr("cannot write output"), outFile_);
 }
 
 void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
@@ -342,8 +355,8 @@ TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const 
     TerminalOptions options;
     options.terminalLayout = outputIsTerminal;
     const bool noColorSet = noColor != nullptr && *noColor != '\0';
-    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
-    options.bold = outputIsTerminal && !noColorSet && !dumb;
-    options.colour = options.bold && term != nullptr && *term != '\0';
+    const bool escapes = term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+    options.bold = outputIsTerminal && !noColorSet && escapes;
+    options.colour = options.bold;
     return options;
 }

@@ -3,8 +3,9 @@
 //
 // The window is a numbered list of its buttons (in column order: by Top, then Left) under its
 // caption, followed by its labels and a prompt. A button is pressed by typing its number or its
-// caption (without regard to case or to runs of blanks); q, quit, exit or the end of input
-// closes the window. A '?' before the number or caption ("?3", "? szablon klasy") first prints
+// caption (without regard to case or to runs of blanks); q, quit, exit, koniec, wyjdz or the end
+// of input closes the window. A '?' or the word kod before the number or caption ("?3",
+// "? szablon klasy", "kod 3") first prints
 // the button's lesson, its code (see LessonText.h), and then presses it, printing above each
 // of its boxes the place and the text of the line that shows it; on a terminal, a line under
 // the first list says so. A box shows its caption in brackets and its text between two bars, so
@@ -25,6 +26,9 @@
 // read, the front end says so in one line on standard error, shows nothing more, reads nothing
 // more, closes the window and reports the failure in ExitStatus. A pipe whose reader has gone
 // ends the session the same way, without a word.
+//
+// What the front end says of its own (the prompt, the hints, the box's footer, the error lines)
+// is in the user's language (see vcl/Translate.h); the form's and the boxes' texts are as given.
 
 #include <cstddef>
 #include <functional>
@@ -69,8 +73,8 @@ std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed = {});
 std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
                                                  TerminalOptions options);
 
-// The terminal layout only when the output is a terminal; bold only then, and not when
-// NO_COLOR is set to anything but the empty string or the terminal calls itself "dumb";
-// colour only with bold, and not when TERM is unset or empty either. Null means unset. Neither
-// variable changes the layout.
+// The terminal layout only when the output is a terminal; bold and colour only then, and not
+// when NO_COLOR is set to anything but the empty string, TERM is unset or empty (nothing says
+// the terminal reads escape sequences), or the terminal calls itself "dumb"; colour only with
+// bold. Null means unset. Neither variable changes the layout.
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term);

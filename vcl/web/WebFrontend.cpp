@@ -81,7 +81,7 @@ public:
 
 private:
     // The page's wait answers with a button's id times two, plus one when the button's lesson
-    // is asked for (F1, or "Pokaz kod" on its menu) rather than the button pressed.
+    // is asked for (F1, or "Show code" on its menu) rather than the button pressed.
     static constexpr int kLessonAsked = 1;
 
     void ShowLesson(int id);

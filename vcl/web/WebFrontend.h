@@ -11,7 +11,7 @@
 // suspending the program (Asyncify) until it is closed, and then gives the focus back to the
 // pressed button. A press while a handler runs is ignored.
 //
-// F1 on a button, or "Pokaz kod" on its menu, shows the button's lesson (LessonFor) beside the
+// F1 on a button, or "Show code" on its menu, shows the button's lesson (LessonFor) beside the
 // window; while a box of that button's click is open, the lesson marks the line that showed it
 // and says which box of the click it is ("2 z 3"). The page's side is page.js.
 

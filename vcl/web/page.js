@@ -15,6 +15,20 @@ var SzablonyPage = (function () {
   var tokenClasses = ['plain', 'keyword', 'type', 'name', 'string', 'number', 'comment',
                       'preprocessor', 'operator'];
 
+  // One of the program's own words in the browser's language, from the catalogues
+  // (SzablonyWords, written from po/*.po), or the English it is given; each %1 to %9 replaced
+  // by the argument of that number.
+  function Tr(msgid) {
+    var words = typeof SzablonyWords !== 'undefined' ? SzablonyWords : {};
+    var language = (navigator.language || '').toLowerCase().split('-')[0];
+    var text = (words[language] && words[language][msgid]) || msgid;
+    var args = Array.prototype.slice.call(arguments, 1);
+    return text.replace(/%([1-9%])/g, function (all, n) {
+      if (n === '%') return '%';
+      return Number(n) <= args.length ? String(args[Number(n) - 1]) : all;
+    });
+  }
+
   function element(tag, className, text) {
     var e = document.createElement(tag);
     if (className) e.className = className;
@@ -41,7 +55,7 @@ var SzablonyPage = (function () {
     closeMenu();
     menu = element('div', 'menu');
     menu.setAttribute('role', 'menu');
-    var item = element('button', 'menu-item', 'Pokaz kod');
+    var item = element('button', 'menu-item', Tr('Show code'));
     item.type = 'button';
     item.setAttribute('role', 'menuitem');
     item.addEventListener('click', function () {
@@ -117,6 +131,11 @@ var SzablonyPage = (function () {
       frame.appendChild(bar);
       frame.appendChild(client);
       root.appendChild(frame);
+      // On a screen narrower than the window (a phone), the page is laid out as wide as the
+      // window and shown whole, zoomed out, rather than cut off with its boxes half off the
+      // screen; the learner can still zoom in.
+      var viewport = document.querySelector('meta[name="viewport"]');
+      if (viewport && window.screen && screen.width < width) viewport.content = 'width=' + width;
       buttons = [];
     },
 
@@ -127,7 +146,7 @@ var SzablonyPage = (function () {
       place(b, left, top, width, height);
       b.addEventListener('click', function () { answer(id * 2); });
       if (hasLesson) {
-        b.title = 'F1: kod tego przycisku';
+        b.title = Tr('F1: Show code');
         b.addEventListener('keydown', function (event) {
           if (event.key !== 'F1') return;
           event.preventDefault();
@@ -185,7 +204,7 @@ var SzablonyPage = (function () {
 
     lessonSection: function (file, first, last) {
       var section = element('section', 'lesson-section');
-      section.appendChild(element('h2', 'lesson-file', file + ', wiersze ' + first + '-' + last));
+      section.appendChild(element('h2', 'lesson-file', Tr('%1, lines %2-%3', file, first, last)));
       var code = element('pre', 'lesson-code');
       section.appendChild(code);
       document.querySelector('#lesson .lesson-body').appendChild(section);
@@ -223,7 +242,7 @@ var SzablonyPage = (function () {
       lesson.marked = s.lines[line];
       lesson.marked.classList.add('marked');
       lesson.marked.scrollIntoView({ block: 'nearest' });
-      status.textContent = index + ' z ' + count;
+      status.textContent = Tr('%1 of %2', index, count);
     },
 
     close: function () {

@@ -9,7 +9,8 @@ AnsiString IntToStr(int value);
 AnsiString FloatToStr(double value);
 
 // The decimal separator of the user's regional settings (LC_ALL, then LC_NUMERIC, then LANG),
-// read once at start-up; "." when they cannot be read. The process's C locale is left alone.
+// read once at start-up and converted from the locale's character set to UTF-8; "." when they
+// cannot be read or it is more than one byte in UTF-8. The process's C locale is left alone.
 char DecimalSeparator() noexcept;
 // Sets the separator directly (tests, and front ends that know better).
 void SetDecimalSeparator(char separator) noexcept;

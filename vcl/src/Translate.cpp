@@ -1,0 +1,76 @@
+#include "vcl/Translate.h"
+
+#include <clocale>
+#include <vector>
+
+#ifdef SZABLONY_HAVE_GETTEXT
+#include <libintl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#endif
+
+namespace {
+
+#ifdef SZABLONY_HAVE_GETTEXT
+// ../share/locale from the folder of the running executable; empty when it cannot be read.
+std::string LocaleDirBesideExecutable() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    std::string executable(path, static_cast<std::size_t>(length));
+    const std::size_t slash = executable.rfind('/');
+    if (slash == std::string::npos) return {};
+    return executable.substr(0, slash) + "/../share/locale";
+}
+#endif
+
+}  // namespace
+
+void StartTranslations([[maybe_unused]] const char* localeDir) {
+#ifdef SZABLONY_HAVE_GETTEXT
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");  // the terminal's character set, for gettext's conversion
+    std::string dir = localeDir != nullptr ? std::string(localeDir) : LocaleDirBesideExecutable();
+    if (dir.empty() || access(dir.c_str(), R_OK | X_OK) != 0) dir = SZABLONY_LOCALEDIR;
+    bindtextdomain(kTextDomain, dir.c_str());
+#endif
+}
+
+void TranslateToUtf8() {
+#ifdef SZABLONY_HAVE_GETTEXT
+    bind_textdomain_codeset(kTextDomain, "UTF-8");
+#endif
+}
+
+const char* Tr(const char* msgid) noexcept {
+#ifdef SZABLONY_HAVE_GETTEXT
+    return dgettext(kTextDomain, msgid);
+#else
+    return msgid;
+#endif
+}
+
+std::string Substitute(std::string_view text, std::initializer_list<std::string_view> arguments) {
+    const std::vector<std::string_view> args(arguments);
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == '%') {
+                result += '%';
+                ++i;
+                continue;
+            }
+            if (next >= '1' && next <= '9' && static_cast<std::size_t>(next - '1') < args.size()) {
+                result += args[static_cast<std::size_t>(next - '1')];
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
