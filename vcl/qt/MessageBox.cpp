@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <cstdlib>
 #include <optional>
 
 #include "LessonWindow.h"
@@ -197,7 +198,7 @@ private:
         if (!now) return;
         const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), place.Area());
         const QPoint off = centred.topLeft() - now->frame.topLeft();
-        if (off.isNull()) {
+        if (std::abs(off.x()) <= kRounding && std::abs(off.y()) <= kRounding) {
             settled_ = true;
             return;
         }
@@ -227,6 +228,9 @@ private:
 
     // How many times a mapped box is moved, at most, towards the centre.
     static constexpr int kCorrections = 4;
+    // How far from the centre a box may be left, in the screen's pixels: on a screen Qt scales
+    // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
+    static constexpr int kRounding = 1;
 
     QMargins expected_;
     bool learnt_ = false;
