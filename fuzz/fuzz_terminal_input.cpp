@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,7 @@ std::string RunOn(const std::string& input, TerminalOptions options) {
     Application->Run();
 
     const std::string shown = out.str();
-    // Only a line that says q, quit or exit, or the end of the input, closes the window: when
+    // Only a line that says a quit word, or the end of the input, closes the window: when
     // input is left over, the last line read must be one of those.
     if (in.good() && in.peek() != std::char_traits<char>::eof()) {
         const auto next = static_cast<std::size_t>(in.tellg());  // the first byte not read
@@ -80,8 +81,12 @@ std::string RunOn(const std::string& input, TerminalOptions options) {
         const std::size_t previous = newline == 0 ? std::string::npos : input.rfind('\n', newline - 1);
         const std::size_t begin = previous == std::string::npos ? 0 : previous + 1;
         const std::string meant = Meant(std::string_view(input).substr(begin, newline - begin));
-        if (meant != "q" && meant != "quit" && meant != "exit")
-            Finding("the window closed before the input ended, without q, quit or exit", shown);
+        // The English words and the Polish ones, "wyjdz" also with its last letter as typed in
+        // UTF-8 or ISO-8859-2, in either case.
+        static const std::set<std::string> quitWords = {
+            "q", "quit", "exit", "koniec", "wyjdz", "wyjd\xC5\xBA", "wyjd\xC5\xB9", "wyjd\xBC", "wyjd\xAC"};
+        if (quitWords.count(meant) == 0)
+            Finding("the window closed before the input ended, without a word that quits", shown);
     }
     if (shown.find(mainForm->Caption.str()) == std::string::npos)
         Finding("the window was not shown", shown);
