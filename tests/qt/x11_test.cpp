@@ -281,14 +281,19 @@ void PressKeys(const X11Session& x11, xcb_window_t window, const std::vector<std
 // A window destroyed behind the program's back (xdotool windowclose) is gone as if closed: the
 // program ends with 0, whatever was open over it, and it shows no box after it.
 TEST_F(OnX11, TheWindowDestroyedFromOutsideEndsTheProgramWithZeroWhateverIsOpen) {
+    // Each key pressed on Button1, which has the focus, and the window it opens waited for before
+    // the next key.
+    struct Step {
+        const char* key;
+        const char* opens;
+    };
     struct {
         const char* how;
-        std::vector<std::string> keys;  // pressed on Button1, which has the focus
-        std::vector<std::string> shown;
+        std::vector<Step> steps;
     } cases[] = {
-        {"nothing else open", {}, {}},
-        {"a box open", {"space"}, {"Szablony"}},
-        {"the lesson and a box open", {"F1", "space"}, {"STL vector", "Szablony"}},
+        {"nothing else open", {}},
+        {"a box open", {{"space", "Szablony"}}},
+        {"the lesson and a box open", {{"F1", "STL vector"}, {"space", "Szablony"}}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -296,8 +301,10 @@ TEST_F(OnX11, TheWindowDestroyedFromOutsideEndsTheProgramWithZeroWhateverIsOpen)
         ASSERT_TRUE(program.Started());
         std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
         ASSERT_TRUE(window) << "no window";
-        PressKeys(x11, *window, c.keys);
-        for (const std::string& title : c.shown) ASSERT_TRUE(x11.WaitForWindow(title, 30s)) << "no " << title;
+        for (const Step& step : c.steps) {
+            PressKeys(x11, *window, {step.key});
+            ASSERT_TRUE(x11.WaitForWindow(step.opens, 30s)) << "no " << step.opens;
+        }
 
         x11.Destroy(*window);
         std::optional<int> status = program.Wait(30s);
