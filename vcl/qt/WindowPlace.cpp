@@ -91,6 +91,9 @@ public:
         const std::uint32_t none[] = {XCB_EVENT_MASK_NO_EVENT};
         xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, none);
         xcb_flush(connection_);
+        // A manager that let a request go unanswered is not asked again: no later window waits
+        // for it too.
+        if (!answer) request_ = XCB_ATOM_NONE;
         return answer;
     }
 

@@ -36,12 +36,14 @@ public:
     // Nothing when the window system cannot say (the window is gone, say).
     std::optional<Now> Query() const;
 
-    // How long a window manager is given to say what frame it will put round a window.
-    static constexpr std::chrono::milliseconds kFrameAnswer{400};
+    // How long a window manager is given to say what frame it will put round a window: the
+    // managers here answer within milliseconds, but a busy machine (two processors building)
+    // has kept one waiting for over 400 ms.
+    static constexpr std::chrono::milliseconds kFrameAnswer{2000};
 
     // The frame the window will get, asked before it is mapped: none where no window manager
-    // runs; nothing where the manager cannot say or does not answer within kFrameAnswer, and
-    // off X11, where the compositor decides alone.
+    // runs; nothing where the manager cannot say or does not answer within kFrameAnswer (it is
+    // then not asked again), and off X11, where the compositor decides alone.
     std::optional<QMargins> AskFrame() const;
 
     // The free area of the window's screen (without panels).
