@@ -1,6 +1,8 @@
 #include "vcl/SysUtils.h"
 
+#ifndef __EMSCRIPTEN__
 #include <iconv.h>
+#endif
 #include <langinfo.h>
 #include <locale.h>
 
@@ -44,6 +46,11 @@ const char* NumericLocaleName() {
 // it does not convert.
 std::optional<std::string> InUtf8(std::string_view text, const char* codeset) {
     if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return std::string(text);
+#ifdef __EMSCRIPTEN__
+    // The page's C library has no legacy character sets (its separator comes from the
+    // browser's language), and its converter's tables would double the page's size.
+    return std::nullopt;
+#else
     iconv_t convert = iconv_open("UTF-8", codeset);
     if (convert == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string in(text);
@@ -56,6 +63,7 @@ std::optional<std::string> InUtf8(std::string_view text, const char* codeset) {
     iconv_close(convert);
     if (!whole) return std::nullopt;
     return std::string(out, static_cast<std::size_t>(outAt - out));
+#endif
 }
 
 // Read once, on first use. On Linux the regional settings are the process's environment, which
