@@ -330,6 +330,16 @@ private:
 const std::string kPrompt = "Press a button (1-8, or its caption; q to quit): ";
 const std::string kBoxPrompt = "(Enter closes the box) ";
 
+// Back at the prompt, quits: the program ends with 0 and says nothing on standard error.
+void ExpectPromptThenCleanQuit(OnTerminal& terminal) {
+    EXPECT_TRUE(terminal.WaitFor(kPrompt));
+    std::string errors;
+    Ending ending = terminal.Quit(errors);
+    EXPECT_TRUE(ending.exited);
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_EQ(errors, "");
+}
+
 // Presses STL vector (as command says: "1", or "?1" for its code first), closes its boxes
 // (resizing to the width given for each, when given, just before it is shown), quits and
 // returns its boxes.
@@ -343,12 +353,7 @@ std::vector<framed::Box> StlVectorBoxes(OnTerminal& terminal, const std::vector<
         EXPECT_TRUE(terminal.WaitFor(kBoxPrompt));
     }
     terminal.Type("\n");
-    EXPECT_TRUE(terminal.WaitFor(kPrompt));
-    std::string errors;
-    Ending ending = terminal.Quit(errors);
-    EXPECT_TRUE(ending.exited);
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(errors, "");
+    ExpectPromptThenCleanQuit(terminal);
     return framed::Boxes(terminal.Cleaned(), "[Szablony]");
 }
 
@@ -438,12 +443,7 @@ std::string MetaprogramLesson(const std::vector<std::string>& variables) {
         EXPECT_TRUE(terminal.WaitFor(kBoxPrompt));
         terminal.Type("\n");
     }
-    EXPECT_TRUE(terminal.WaitFor(kPrompt));
-    std::string errors;
-    Ending ending = terminal.Quit(errors);
-    EXPECT_TRUE(ending.exited);
-    EXPECT_EQ(ending.status, 0);
-    EXPECT_EQ(errors, "");
+    ExpectPromptThenCleanQuit(terminal);
     return terminal.Cleaned();
 }
 
