@@ -71,6 +71,12 @@ protected:
     QWidget* window = nullptr;
 };
 
+// The form's outer rectangle as designed, at its own pixels per inch.
+inline QRect FormRect() {
+    const designed::Form& f = designed::kForm;
+    return QRect(f.left, f.top, f.width, f.height);
+}
+
 // The names of the window's controls, in the order they were made.
 inline std::vector<std::string> ChildNames(const QWidget* window) {
     std::vector<std::string> names;

@@ -2,103 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-extern char** environ;
-
-// ---- Child ----
-
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             bool captureOutput, int fd3, bool ownGroup)
-    : ownGroup_(ownGroup) {
-    std::vector<char*> args, env;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
-    env.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    int pipeFds[2] = {-1, -1};
-    if (captureOutput && pipe2(pipeFds, O_CLOEXEC) == 0) {
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        output_ = pipeFds[0];
-    }
-    if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    if (ownGroup) {
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-    }
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data()) == 0) pid_ = pid;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipeFds[1] >= 0) close(pipeFds[1]);
-}
-
-Child::~Child() {
-    const pid_t target = ownGroup_ ? -pid_ : pid_;
-    if (pid_ > 0 && !status_) {
-        kill(target, SIGTERM);
-        if (!Wait(3s)) {
-            kill(target, SIGKILL);
-            Wait(3s);
-        }
-    }
-    if (pid_ > 0 && ownGroup_) kill(target, SIGKILL);  // what it started and left behind
-    if (output_ >= 0) close(output_);
-}
-
-std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
-    if (status_ || pid_ <= 0) return status_;
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = status;
-            return status_;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
-std::string Child::ReadOutput() {
-    std::string text;
-    if (output_ < 0) return text;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = read(output_, buffer, sizeof buffer);
-        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR) break;
-    }
-    return text;
-}
-
-std::vector<std::string> CleanEnvironment(const std::vector<std::string>& extra) {
-    static const char* const dropped[] = {
-        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "QT_SCALE_FACTOR=",
-        "QT_SCREEN_SCALE_FACTORS=", "QT_SCALE_FACTOR_ROUNDING_POLICY=", "QT_FONT_DPI=",
-        "QT_ENABLE_HIGHDPI_SCALING=", "QT_USE_PHYSICAL_DPI=", "XDG_SESSION_TYPE="};
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        bool drop = false;
-        for (const char* prefix : dropped) drop = drop || std::strncmp(*e, prefix, std::strlen(prefix)) == 0;
-        if (!drop) environment.emplace_back(*e);
-    }
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    return environment;
-}
 
 std::string UnusedDisplay() {
     for (int n = 150; n < 1000; ++n) {

@@ -1,6 +1,6 @@
 #pragma once
 // A private X server (Xvfb) with a window manager, for running the real program on a real
-// display: child processes, and what a user or the window manager sees and does to windows.
+// display: what a user or the window manager sees and does to windows.
 
 #include <sys/types.h>
 #include <xcb/xcb.h>
@@ -10,39 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace std::chrono_literals;
-
-// A child process; killed and reaped when it goes, if still running.
-class Child {
-public:
-    // Starts argv[0] (looked up in PATH) with the given environment. Its standard output is
-    // kept for ReadOutput when captureOutput is set, else it shares the test's. A descriptor
-    // given as fd3 is the child's descriptor 3.
-    // With ownGroup it leads a process group of its own, which goes with it (for a program
-    // that starts helpers of its own, as a window manager under a private session bus does).
-    Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-          bool captureOutput = false, int fd3 = -1, bool ownGroup = false);
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    // The wait status once it has ended within timeout, else nothing.
-    std::optional<int> Wait(std::chrono::milliseconds timeout);
-    // All it wrote until it closed its output (only with captureOutput).
-    std::string ReadOutput();
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-    int output_ = -1;
-    bool ownGroup_ = false;
-    std::optional<int> status_;
-};
-
-// The environment of the test with the display and Qt's platform settings taken out, and
-// the given variables added.
-std::vector<std::string> CleanEnvironment(const std::vector<std::string>& extra = {});
+#include "ChildProcess.h"
 
 // A display number no server uses.
 std::string UnusedDisplay();

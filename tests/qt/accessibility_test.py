@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import designed_window  # noqa: E402
 
@@ -161,7 +162,7 @@ def run(pyatspi):
         pyatspi.Registry.generateKeyboardEvent(symbol, None, pyatspi.KEY_SYM)
 
     # Tab follows the designed order, from the first tab stop round to it again.
-    buttons = sorted((c for c in designed_window.controls if c["button"]), key=lambda c: c["tab_order"])
+    buttons = designed_window.tab_chain()
     order = [c["name"] for c in buttons] + [buttons[0]["name"]]
     visited = [wait_for(focused)]
     for _ in order[1:]:
@@ -229,26 +230,32 @@ def descendants(accessible):
         yield from descendants(child)
 
 
+# The button whose lesson is read through the bus, and what the window says of it.
+LESSON_BUTTON = "Button3"
+
+
 def check_lesson(pyatspi, application, focused, key, open_box, gone):
-    for _ in range(10):
-        if focused() == "Button3":
+    caption = next(c["caption"] for c in designed_window.controls if c["name"] == LESSON_BUTTON)
+    boxes = len(designed_window.texts_of(LESSON_BUTTON))
+    for _ in range(len(designed_window.controls) + 2):
+        if focused() == LESSON_BUTTON:
             break
         key(TAB)
         wait_for(lambda: focused() is not None, 2)
         time.sleep(0.1)
-    check(focused() == "Button3", "Tab reaches Button3 (the focus is on %r)" % focused())
+    check(focused() == LESSON_BUTTON, "Tab reaches %s (the focus is on %r)" % (LESSON_BUTTON, focused()))
 
     def lesson():
         app = application()
         for child in app or []:
-            if (child is not None and child.name == "<int,string>"
+            if (child is not None and child.name == caption
                     and child.getState().contains(pyatspi.STATE_SHOWING)):
                 return child
         return None
 
     key(F1)
     frame = wait_for(lesson, 10)
-    check(frame is not None, "F1 on Button3 shows a window named \"<int,string>\"")
+    check(frame is not None, "F1 on %s shows a window named %r" % (LESSON_BUTTON, caption))
     if frame is None:
         return
     check(frame.getRoleName() == "frame", "the lesson is a frame, not a %r" % frame.getRoleName())
@@ -266,15 +273,16 @@ def check_lesson(pyatspi, application, focused, key, open_box, gone):
 
     # The button pressed from the keyboard: each box moves the caret to the line that showed
     # it, which is what a screen reader reads out, and the status line names the box.
-    check(wait_for(lambda: focused() == "Button3", 5), "the focus stays on Button3 after F1")
+    check(wait_for(lambda: focused() == LESSON_BUTTON, 5), "the focus stays on %s after F1" % LESSON_BUTTON)
     key(SPACE)
-    for index in range(1, 4):
+    for index in range(1, boxes + 1):
         box = wait_for(lambda: open_box(), 10)
         if box is None:
-            check(False, "box %d of Button3 opens" % index)
+            check(False, "box %d of %s opens" % (index, LESSON_BUTTON))
             break
-        said = wait_for(lambda: (lambda name: name if "%d of 3" % index in name else None)(status.name), 5)
-        check(said, "the status line names box %d of 3 (it says %r)" % (index, status.name))
+        of = "%d of %d" % (index, boxes)
+        said = wait_for(lambda: (lambda name: name if of in name else None)(status.name), 5)
+        check(said, "the status line names box %s (it says %r)" % (of, status.name))
         caret = text.caretOffset
         line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
         check("ShowMessage(" in line, "box %d: the caret is on the line that shows it, not %r" % (index, line))
@@ -283,13 +291,13 @@ def check_lesson(pyatspi, application, focused, key, open_box, gone):
         time.sleep(0.1)
 
     # F1 again goes into the lesson; Escape there closes it and gives the window back.
-    wait_for(lambda: focused() == "Button3", 5)
+    wait_for(lambda: focused() == LESSON_BUTTON, 5)
     key(F1)
     inside = wait_for(lambda: code.getState().contains(pyatspi.STATE_FOCUSED), 5)
     check(inside, "F1 again on the same button puts the focus into the lesson's code")
     key(ESCAPE)
     check(wait_for(lambda: lesson() is None, 5), "Escape closes the lesson")
-    check(wait_for(lambda: focused() == "Button3", 5), "after Escape the focus is on Button3 again")
+    check(wait_for(lambda: focused() == LESSON_BUTTON, 5), "after Escape the focus is on %s again" % LESSON_BUTTON)
 
 
 if __name__ == "__main__":

@@ -13,13 +13,14 @@ using namespace window_test;
 using Window120 = MainWindow;
 
 TEST_F(Window120, ShowsTheFormAsDesigned) {
-    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), 120) << "the test's screen is not at 120";
+    ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), designed::kForm.pixelsPerInch)
+        << "the test's screen is not at the form's own setting";
     ASSERT_EQ(window->devicePixelRatioF(), 1.0);
 
     EXPECT_EQ(window->windowTitle().toStdString(), kCaption);
-    EXPECT_EQ(window->frameGeometry(), QRect(192, 125, 870, 640));
-    EXPECT_EQ(QFontInfo(window->font()).pixelSize(), 13);
-    EXPECT_EQ(window->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(window->frameGeometry(), FormRect());
+    EXPECT_EQ(QFontInfo(window->font()).pixelSize(), -designed::kForm.fontHeight);
+    EXPECT_EQ(window->font().family().toStdString(), designed::kForm.fontName);
     EXPECT_EQ(ChildNames(window), DesignedNames());
 
     for (const Control& c : kControls) {
@@ -57,8 +58,11 @@ TEST_F(Window120, WearsTheProgramsIcon) {
 
 TEST_F(Window120, TabFollowsTheButtonsTabOrderAndSkipsTheLabels) {
     ASSERT_TRUE(WaitUntilActive(window));
-    const std::vector<std::string> chain = {"Button1", "Button2", "Button3", "Button4", "Button6",
-                                            "Button7", "Button8", "Button5", "Button1"};
+    // Round the tab order and back to the first.
+    std::vector<std::string> chain;
+    for (const Control* c : designed::TabChain()) chain.push_back(c->name);
+    ASSERT_GT(chain.size(), 2u);
+    chain.push_back(chain.front());
     std::vector<std::string> visited;
     for (std::size_t i = 0; i < chain.size(); ++i) {
         QWidget* focus = QApplication::focusWidget();
@@ -69,14 +73,15 @@ TEST_F(Window120, TabFollowsTheButtonsTabOrderAndSkipsTheLabels) {
 
     // Back-tab walks the chain the other way.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("Button5"));
+    EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>(designed::TabChain().back()->name));
 }
 
 TEST_F(Window120, EnterAndSpacePressTheFocusedButton) {
     ASSERT_TRUE(WaitUntilActive(window));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>("Button2"));
-    const Texts& button2 = designed::TextsOf("Button2");
+    const char* second = designed::TabChain().at(1)->name;
+    ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(second));
+    const Texts& texts = designed::TextsOf(second);
     // Enter on the keypad comes with the keypad modifier.
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier},
@@ -85,8 +90,8 @@ TEST_F(Window120, EnterAndSpacePressTheFocusedButton) {
         SCOPED_TRACE(key);
         BoxWatcher watcher;
         QTest::keyClick(window->focusWidget(), key, modifiers);
-        EXPECT_EQ(watcher.Texts(), button2);
-        EXPECT_EQ(window->focusWidget(), Child<QWidget>("Button2"));
+        EXPECT_EQ(watcher.Texts(), texts);
+        EXPECT_EQ(window->focusWidget(), Child<QWidget>(second));
     }
 }
 

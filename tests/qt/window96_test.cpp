@@ -17,7 +17,8 @@ TEST_F(Window96, ScalesTheFontByTheSettingAndTheLayoutByTheDesignFontsLine) {
     auto scaled = [](int v) { return static_cast<int>(std::lround(v * 12 / 16.0)); };
 
     EXPECT_EQ(QFontInfo(window->font()).pixelSize(), 10);
-    EXPECT_EQ(window->frameGeometry(), QRect(scaled(192), scaled(125), scaled(870), scaled(640)));
+    EXPECT_EQ(window->frameGeometry(), QRect(scaled(FormRect().x()), scaled(FormRect().y()), scaled(FormRect().width()),
+                                               scaled(FormRect().height())));
     EXPECT_EQ(ChildNames(window), DesignedNames());
     for (const Control& c : kControls) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,11 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "DesignedWindow.h"
@@ -97,20 +97,16 @@ struct TerminalRun {
 };
 
 TerminalRun RunWithoutInput(const std::vector<std::string>& environment) {
-    char errors[] = "/tmp/szablony-stderr-XXXXXX";
-    int fd = mkstemp(errors);
-    if (fd < 0) return {};
-    close(fd);
-    Child program({"sh", "-c", "exec \"$0\" </dev/null 2>\"$1\"", SZABLONY_PROGRAM, errors},
-                  CleanEnvironment(environment), true);
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing < 0) return {};
+    ChildOptions options;
+    options.descriptors[0] = nothing;
+    options.captureOutput = options.captureErrors = true;
+    Child program({SZABLONY_PROGRAM}, CleanEnvironment(environment), options);
+    close(nothing);
     TerminalRun run;
-    run.output = program.ReadOutput();
+    std::tie(run.output, run.errors) = program.ReadOutputAndErrors();
     run.status = program.Wait(30s);
-    std::ifstream file(errors);
-    std::stringstream text;
-    text << file.rdbuf();
-    run.errors = text.str();
-    std::remove(errors);
     return run;
 }
 
@@ -220,12 +216,12 @@ TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
     rmdir(runtime);
 }
 
-// Xvfb at 120 pixels per inch with a window manager that frames windows.
+// Xvfb at the form's own pixels per inch with a window manager that frames windows.
 class OnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(x11.Start(), "");
-        x11.SetResources("Xft.dpi:\t120\n");
+        x11.SetResources("Xft.dpi:\t" + std::to_string(designed::kForm.pixelsPerInch) + "\n");
         ASSERT_EQ(x11.StartWindowManager("jwm", JWM_CONFIG), "");
     }
     std::vector<std::string> Environment() const { return CleanEnvironment({"DISPLAY=" + x11.Display()}); }
@@ -240,12 +236,14 @@ TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramW
     ASSERT_TRUE(window) << "no window; the program " << (program.Wait(0ms) ? "ended" : "runs");
 
     // The frame settles once the window manager has put it on.
+    const designed::Form& form = designed::kForm;
+    const Rect designedFrame{form.left, form.top, form.width, form.height};
     Rect frame;
-    for (int i = 0; i < 100 && !(frame == Rect{192, 125, 870, 640}); ++i) {
+    for (int i = 0; i < 100 && !(frame == designedFrame); ++i) {
         std::this_thread::sleep_for(20ms);
         frame = x11.Frame(*window);
     }
-    EXPECT_EQ(frame, (Rect{192, 125, 870, 640}))
+    EXPECT_EQ(frame, designedFrame)
         << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
 
     // The icon set: width, height and pixels of each size in turn.
@@ -259,7 +257,9 @@ TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramW
         at += 2 + pixels;
     }
     std::sort(sizes.begin(), sizes.end());
-    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 128, 256}));
+    std::vector<std::uint32_t> built = {SZABLONY_ICON_SIZES};  // the build's list of sizes
+    std::sort(built.begin(), built.end());
+    EXPECT_EQ(sizes, built);
 
     x11.Close(*window);
     std::optional<int> status = program.Wait(30s);
@@ -281,19 +281,20 @@ void PressKeys(const X11Session& x11, xcb_window_t window, const std::vector<std
 // A window destroyed behind the program's back (xdotool windowclose) is gone as if closed: the
 // program ends with 0, whatever was open over it, and it shows no box after it.
 TEST_F(OnX11, TheWindowDestroyedFromOutsideEndsTheProgramWithZeroWhateverIsOpen) {
-    // Each key pressed on Button1, which has the focus, and the window it opens waited for before
-    // the next key.
+    // Each key pressed on the first button of the tab order, which has the focus, and the window
+    // it opens waited for before the next key (a lesson is captioned with its button's caption).
     struct Step {
         const char* key;
         const char* opens;
     };
+    const char* lesson = designed::TabChain().front()->caption;
     struct {
         const char* how;
         std::vector<Step> steps;
     } cases[] = {
         {"nothing else open", {}},
         {"a box open", {{"space", "Szablony"}}},
-        {"the lesson and a box open", {{"F1", "STL vector"}, {"space", "Szablony"}}},
+        {"the lesson and a box open", {{"F1", lesson}, {"space", "Szablony"}}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -319,7 +320,9 @@ TEST_F(OnX11, ABoxDestroyedFromOutsideIsClosedAndTheNextOneComes) {
     ASSERT_TRUE(program.Started());
     std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
     ASSERT_TRUE(window) << "no window";
-    PressKeys(x11, *window, {"space"});  // STL vector: five boxes
+    // The focused button shows more than one box.
+    ASSERT_GT(designed::TextsOf(designed::TabChain().front()->name).size(), 1u);
+    PressKeys(x11, *window, {"space"});
     std::optional<xcb_window_t> first = x11.WaitForWindow("Szablony", 30s);
     ASSERT_TRUE(first) << "no box";
 

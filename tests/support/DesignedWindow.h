@@ -13,15 +13,16 @@ namespace designed {
 
 extern const char* const kCaption;
 
-// The form's place and size and its font, as stored (at 120 pixels per inch).
+// The form's place and size and its font, as stored at the form's pixels per inch.
 struct Form {
     int left, top, width, height;
     const char* fontName;
     int fontHeight;  // negative: the character height in pixels
+    int pixelsPerInch;
 };
 extern const Form kForm;
 
-// The controls at 120 pixels per inch, in creation order. A label's width is the stored one;
+// The controls at the form's pixels per inch, in creation order. A label's width is the stored one;
 // on screen it follows the caption.
 struct Control {
     const char* name;
@@ -38,11 +39,25 @@ struct ButtonTexts {
     std::vector<std::string> texts;
 };
 
-// Button1 to Button8.
+// Every button's, by the number in its name.
 const std::vector<ButtonTexts>& Buttons();
 
 // The texts one button shows. A name the window has no button for throws
 // std::invalid_argument, so that no loop over the texts passes for want of any.
 const std::vector<std::string>& TextsOf(std::string_view button);
+
+// The control of that name; a name the window has no control for throws std::invalid_argument.
+const Control& ControlNamed(std::string_view name);
+
+// The buttons from the top of the column (by top, then left): the order the text terminal
+// numbers them in, from 1.
+std::vector<const Control*> ButtonsFromTheTop();
+// The number the text terminal gives that button; an unknown name throws as ControlNamed does.
+int NumberOf(std::string_view button);
+// The range of numbers the text terminal offers, as its prompt says it: "1-" and the count.
+std::string ButtonNumbers();
+
+// The buttons in tab order: the chain Tab walks from the first.
+std::vector<const Control*> TabChain();
 
 }  // namespace designed

@@ -3,8 +3,8 @@
 The window (caption, size, font, controls in creation order) is read from the program's own
 form description, app/Unit1.dfm; the texts of the boxes each button shows from boxes.json
 beside this file. Nothing else holds these facts: the C++ tests and the start-up benchmark get
-them through the table this script writes, the transcript generator and the accessibility
-test by importing it.
+them through the table this script writes, the transcript generator and the other Python tests
+by importing it.
 
     python3 designed_window.py cpp OUTPUT   writes the C++ table (see DesignedWindow.h)
     python3 designed_window.py captions     prints the window's caption, then every control's
@@ -97,6 +97,7 @@ def _load():
         "width": _number(p, "Width", "the form"), "height": _number(p, "Height", "the form"),
         "font_name": _text(p, "Font.Name", "the form"),
         "font_height": _number(p, "Font.Height", "the form"),
+        "pixels_per_inch": _number(p, "PixelsPerInch", "the form"),
     }
     controls = []
     for child in form["children"]:
@@ -134,6 +135,24 @@ def from_the_top(button):
     return [c for c in sorted(controls, key=lambda c: (c["top"], c["left"])) if c["button"] == button]
 
 
+def number_of(button_name):
+    """The number the text terminal gives that button (from the top, from 1)."""
+    names = [c["name"] for c in from_the_top(True)]
+    if button_name not in names:
+        raise DesignError(f"the designed window has no button {button_name}")
+    return names.index(button_name) + 1
+
+
+def button_numbers():
+    """The range of numbers the text terminal offers for the buttons, as its prompt says it."""
+    return f"1-{len(from_the_top(True))}"
+
+
+def tab_chain():
+    """The buttons in tab order: the chain Tab walks from the first."""
+    return sorted((c for c in controls if c["button"]), key=lambda c: c["tab_order"])
+
+
 def texts_of(button_name):
     if button_name not in boxes:
         raise DesignError(f"the designed window has no button {button_name}")
@@ -162,9 +181,9 @@ def cpp_table():
         "namespace designed {",
         "",
         f"const char* const kCaption = {s(caption)};",
-        "const Form kForm = {%d, %d, %d, %d, %s, %d};" % (
+        "const Form kForm = {%d, %d, %d, %d, %s, %d, %d};" % (
             window["left"], window["top"], window["width"], window["height"],
-            s(window["font_name"]), window["font_height"]),
+            s(window["font_name"]), window["font_height"], window["pixels_per_inch"]),
         "",
         "namespace {",
         "const Control kControlTable[] = {",

@@ -19,12 +19,19 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import designed_window  # noqa: E402
+
+NUMBERS = designed_window.button_numbers()
+COUNT = str(len(designed_window.from_the_top(True)))
+
 # The program's own lines in the transcripts, and what a Polish user reads instead.
 POLISH = {
-    "Press a button (1-8, or its caption; q to quit):":
-        "Naciśnij przycisk (1-8 albo wpisz jego napis; q kończy):",
-    "Type a number from 1 to 8, a button's caption, or q to quit.":
-        "Wpisz numer od 1 do 8, napis na przycisku albo q, żeby zakończyć.",
+    f"Press a button ({NUMBERS}, or its caption; q to quit):":
+        f"Naciśnij przycisk ({NUMBERS} albo wpisz jego napis; q kończy):",
+    f"Type a number from 1 to {COUNT}, a button's caption, or q to quit.":
+        f"Wpisz numer od 1 do {COUNT}, napis na przycisku albo q, żeby zakończyć.",
     "(Enter closes the box)": "(Enter zamyka komunikat)",
 }
 
@@ -95,13 +102,15 @@ def main():
                                 f"{output.split(chr(10))[differ:differ + 1]}, expected "
                                 f"{expected.split(chr(10))[differ:differ + 1]}")
 
-        # The lesson's words, asked for by the Polish word.
+        # The lesson's words, asked for by the Polish word: Metaprogram's code and boxes.
+        asked = f"kod {designed_window.number_of('Button8')}"
+        boxes = len(designed_window.texts_of("Button8"))
         with tempfile.TemporaryFile() as typed:
-            typed.write(b"kod 8\n\n\nkoniec\n")
+            typed.write((asked + "\n" + "\n" * boxes + "koniec\n").encode("ascii"))
             typed.seek(0)
             result = run(program, environment, typed)
-        output = decoded(f"{name}, kod 8", "the output", result.stdout, charset) or ""
-        count = "(1 z 2)" if language == "pl" else "(1 of 2)"
+        output = decoded(f"{name}, {asked}", "the output", result.stdout, charset) or ""
+        count = f"(1 z {boxes})" if language == "pl" else f"(1 of {boxes})"
         check(f"demos/MinComplexMeta.cpp:34 {count}\n" in output,
               f"{name}: the lesson's first box is not counted {count}:\n{output[-600:]}")
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,11 @@ protected:
         return out.str();
     }
 
+    // The button the terminal numbers so (from the top of the column, from 1).
     TButton& Button(std::size_t number) {
-        auto* button = dynamic_cast<TButton*>(form->FindComponent("Button" + std::to_string(number)));
+        const std::vector<const designed::Control*> column = designed::ButtonsFromTheTop();
+        if (number < 1 || number > column.size()) throw std::invalid_argument(std::to_string(number));
+        auto* button = dynamic_cast<TButton*>(form->FindComponent(column[number - 1]->name));
         if (button == nullptr) throw std::invalid_argument(std::to_string(number));
         return *button;
     }
@@ -95,14 +100,21 @@ protected:
     TForm1* form = nullptr;
 };
 
-const std::string kPrompt = "Press a button (1-8, or its caption; q to quit):\n";
-const std::string kHint = "Type a number from 1 to 8, a button's caption, or q to quit.\n";
+const std::size_t kButtons = designed::ButtonsFromTheTop().size();
+const std::string kPrompt = "Press a button (" + designed::ButtonNumbers() + ", or its caption; q to quit):\n";
+const std::string kHint =
+    "Type a number from 1 to " + std::to_string(kButtons) + ", a button's caption, or q to quit.\n";
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 TEST_F(LessonOnTheTerminal, PrintsEachButtonsCodeThenEachBoxUnderTheLineThatShowsIt) {
     const std::string start = RunOn("q\n");  // the window and its prompt
     ASSERT_EQ(start.substr(start.size() - kPrompt.size()), kPrompt);
     const std::string window = start.substr(0, start.size() - kPrompt.size());
-    for (std::size_t number = 1; number <= 8; ++number) {
+    for (std::size_t number = 1; number <= kButtons; ++number) {
         SCOPED_TRACE("?" + std::to_string(number));
         EXPECT_NE(window.find("  " + std::to_string(number) + "  " + Button(number).Caption.str() + "\n"),
                   std::string::npos);
@@ -136,17 +148,24 @@ TEST_F(LessonOnTheTerminal, ShowsTheTwoTypeTemplateWithItsDeclarationAndItsWhole
 }
 
 TEST_F(LessonOnTheTerminal, TakesTheButtonAsThePlainCommandDoesAndRefusesWhatNamesNone) {
-    const std::string threeBoxes = "\n\n\n";
-    const std::string asked = RunOn("?3\n" + threeBoxes + "q\n");
-    for (const std::string line : {"? 3", "?03", "?<int,string>", " ?  <INT,String> ", "? \t<int,string>\r",
-                                  "kod 3", "KOD  <int,string>", " Kod\t03"}) {
+    // The third button by its number and by its caption, however typed.
+    const std::string caption = Button(3).Caption.str();
+    const std::string closing(designed::TextsOf(Button(3).Name().str()).size(), '\n');
+    const std::string asked = RunOn("?3\n" + closing + "q\n");
+    for (const std::string& line : {std::string("? 3"), std::string("?03"), "?" + caption, " ?  " + Upper(caption) + " ",
+                                   "? \t" + caption + "\r", std::string("kod 3"), "KOD  " + caption,
+                                   std::string(" Kod\t03")}) {
         SCOPED_TRACE("\"" + line + "\"");
-        EXPECT_EQ(RunOn(line + "\n" + threeBoxes + "q\n"), asked);
+        EXPECT_EQ(RunOn(line + "\n" + closing + "q\n"), asked);
     }
     const std::string start = RunOn("q\n");
     // Nothing is pressed, nothing printed but the hint; "?q" does not quit.
-    for (const std::string line : {"?", "? ", "?0", "?9", "?x", "??3", "?3?", "?q", "? stl", "3?",
-                                  "kod", "kod3", "kod 9", "kod ?3", "kody 3", "kod koniec"}) {
+    const std::string beyond = std::to_string(kButtons + 1);  // one past the last number
+    for (const std::string& line : {std::string("?"), std::string("? "), std::string("?0"), "?" + beyond,
+                                   std::string("?x"), std::string("??3"), std::string("?3?"), std::string("?q"),
+                                   std::string("? stl"), std::string("3?"), std::string("kod"),
+                                   std::string("kod3"), "kod " + beyond, std::string("kod ?3"),
+                                   std::string("kody 3"), std::string("kod koniec")}) {
         SCOPED_TRACE("\"" + line + "\"");
         EXPECT_EQ(RunOn(line + "\nq\n"), start + kHint + kPrompt);
     }
@@ -162,7 +181,10 @@ TerminalOptions Terminal(bool colour) {
 }
 
 TEST_F(LessonOnTheTerminal, ColoursTheCodeByTokenKindOnlyWhenAskedAndChangesNothingElse) {
-    const std::string input = "?8\n\n\nq\n";
+    // Metaprogram's code and boxes.
+    const std::vector<std::string>& texts = designed::TextsOf("Button8");
+    const std::string input =
+        "?" + std::to_string(designed::NumberOf("Button8")) + "\n" + std::string(texts.size(), '\n') + "q\n";
     const std::string coloured = RunOn(input, Terminal(true));
     const std::string uncoloured = RunOn(input, Terminal(false));
     EXPECT_EQ(escapes::Without(coloured), escapes::Without(uncoloured));
@@ -174,9 +196,10 @@ TEST_F(LessonOnTheTerminal, ColoursTheCodeByTokenKindOnlyWhenAskedAndChangesNoth
         EXPECT_EQ(uncoloured.find(TokenColour(kind)), std::string::npos);
     }
     // The line above a box is coloured too.
-    const std::size_t place = coloured.find(" (1 of 2)\n");
+    const std::string first = " (1 of " + std::to_string(texts.size()) + ")\n";
+    const std::size_t place = coloured.find(first);
     ASSERT_NE(place, std::string::npos);
-    const std::size_t begin = place + 10;
+    const std::size_t begin = place + first.size();
     const std::string line = coloured.substr(begin, coloured.find('\n', begin) - begin);
     EXPECT_NE(line.find(TokenColour(TokenKind::String)), std::string::npos) << line;
     EXPECT_EQ(escapes::Without(line).rfind("ShowMessage(\"Pow3<7>::result = \"", 0), 0u) << line;

@@ -11,18 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "DesignedWindow.h"
 #include "Escapes.h"
 #include "FramedBoxes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,34 +35,11 @@ constexpr auto kPatience = std::chrono::seconds(60);
 // The environment the program runs in: this one without a display, in the C locale, with the
 // terminal's variables as given ("NAME=value").
 std::vector<std::string> Environment(const std::vector<std::string>& set) {
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string variable = *entry;
-        std::string name = variable.substr(0, variable.find('='));
-        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
-            name != "NO_COLOR" && name != "TERM" && name != "COLUMNS" && name.rfind("LC_", 0) != 0 &&
-            name != "LANG")
-            variables.push_back(variable);
-    }
-    variables.push_back("LC_ALL=C");
-    variables.insert(variables.end(), set.begin(), set.end());
-    return variables;
-}
-
-// Starts the program in a child; prepare runs in the child first (it sets up the descriptors).
-template <class Prepare>
-pid_t Start(const std::vector<std::string>& environment, Prepare prepare) {
-    std::vector<char*> envp;
-    for (const std::string& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(SZABLONY_PROGRAM), nullptr};
-    pid_t child = fork();
-    if (child == 0) {
-        prepare();
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
-    return child;
+    std::vector<std::string> added = {"LC_ALL=C"};
+    added.insert(added.end(), set.begin(), set.end());
+    return EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "NO_COLOR", "TERM", "COLUMNS",
+                               "LC_*", "LANG"},
+                              added);
 }
 
 struct Ending {
@@ -68,20 +47,17 @@ struct Ending {
     int status = -1;  // the exit status, or the signal that ended it
 };
 
-// Waits for the child to end, for at most the rest of the patience; kills it then.
-Ending Wait(pid_t child, Clock::time_point deadline) {
-    int raw = 0;
-    while (waitpid(child, &raw, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &raw, 0);
-            ADD_FAILURE() << "the program did not end: killed";
-            break;
-        }
-        usleep(2000);
+// Waits for the program to end, for at most the rest of the patience; kills it then.
+Ending EndOf(Child& program, Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    std::optional<int> raw = program.Wait(std::max(left, std::chrono::milliseconds(0)));
+    if (!raw && program.Started()) {
+        raw = program.Kill();
+        ADD_FAILURE() << "the program did not end: killed";
     }
-    if (WIFEXITED(raw)) return {true, WEXITSTATUS(raw)};
-    return {false, WIFSIGNALED(raw) ? WTERMSIG(raw) : -1};
+    if (!raw) return {};
+    if (WIFEXITED(*raw)) return {true, WEXITSTATUS(*raw)};
+    return {false, WIFSIGNALED(*raw) ? WTERMSIG(*raw) : -1};
 }
 
 // Reads what the descriptors bring until each has ended or the deadline has passed.
@@ -136,11 +112,17 @@ std::string NoWindow([[maybe_unused]] const std::string& platform) {
 // No X server has a number this high.
 constexpr const char* kDeadDisplay = "DISPLAY=:32097";
 
+// The top button pressed by its number, each of its boxes closed, and q.
+std::string TopButtonThenQuit() {
+    return "1\n" + std::string(designed::TextsOf(designed::ButtonsFromTheTop().front()->name).size(), '\n') + "q\n";
+}
+
 TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
+    const std::string whole = TopButtonThenQuit();
     const Fault faults[] = {
-        {"the normal run", Input::Text, "1\n\n\n\n\n\nq\n", Output::Pipe, false, {true, 0}, ""},
+        {"the normal run", Input::Text, whole.c_str(), Output::Pipe, false, {true, 0}, ""},
         {"input ending inside a box", Input::Text, "1\n\n", Output::Pipe, false, {true, 0}, ""},
-        {"input left non-blocking", Input::Late, "1\n\n\n\n\n\nq\n", Output::Pipe, false, {true, 0}, ""},
+        {"input left non-blocking", Input::Late, whole.c_str(), Output::Pipe, false, {true, 0}, ""},
         // Nothing is ever typed: the program must not wait for it.
         {"output to /dev/full", Input::Waiting, "", Output::Full, false, {true, 1},
          "Szablony: cannot write output: No space left on device\n"},
@@ -184,26 +166,24 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         }
         std::vector<std::string> display;
         if (fault.display != nullptr) display.push_back(fault.display);
-        pid_t child = Start(Environment(display), [&] {
-            signal(SIGPIPE, fault.ignoreSigpipe ? SIG_IGN : SIG_DFL);
-            switch (fault.input) {
-                case Input::Text:
-                case Input::Waiting:
-                case Input::Late: dup2(in[0], 0); break;
-                case Input::Folder: dup2(folder, 0); break;
-                case Input::Closed: close(0); break;
-            }
-            switch (fault.output) {
-                case Output::Pipe:
-                case Output::ReaderGone: dup2(out[1], 1); break;
-                case Output::Full: dup2(full, 1); break;
-                case Output::Closed: close(1); break;
-            }
-            dup2(err[1], 2);
-            for (int fd : {in[0], in[1], out[1], err[0], err[1], folder, full}) close(fd);
-            if (fault.output != Output::ReaderGone) close(out[0]);
-        });
-        ASSERT_GT(child, 0);
+        ChildOptions options;
+        options.ignoreBrokenPipe = fault.ignoreSigpipe;
+        switch (fault.input) {
+            case Input::Text:
+            case Input::Waiting:
+            case Input::Late: options.descriptors[0] = in[0]; break;
+            case Input::Folder: options.descriptors[0] = folder; break;
+            case Input::Closed: options.descriptors[0] = -1; break;
+        }
+        switch (fault.output) {
+            case Output::Pipe:
+            case Output::ReaderGone: options.descriptors[1] = out[1]; break;
+            case Output::Full: options.descriptors[1] = full; break;
+            case Output::Closed: options.descriptors[1] = -1; break;
+        }
+        options.descriptors[2] = err[1];
+        Child program({SZABLONY_PROGRAM}, Environment(display), options);
+        ASSERT_TRUE(program.Started());
         for (int fd : {out[1], err[1], folder, full}) close(fd);
         if (fault.input == Input::Late) usleep(200000);
         if (fault.input == Input::Text || fault.input == Input::Late) {
@@ -218,7 +198,7 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         std::vector<std::pair<int, std::string*>> sources{{err[0], &errors}};
         if (fault.output != Output::ReaderGone) sources.push_back({out[0], &output});
         Drain(sources, deadline);
-        const Ending ending = Wait(child, deadline);
+        const Ending ending = EndOf(program, deadline);
         if (fault.input == Input::Waiting) close(in[1]);
 
         EXPECT_EQ(ending.exited, fault.ending.exited);
@@ -226,7 +206,8 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         EXPECT_EQ(errors, fault.error);
         if (fault.output == Output::Pipe) {
             // The window and its prompt were shown; after a failed read, nothing more.
-            const std::string prompt = "Press a button (1-8, or its caption; q to quit):\n";
+            const std::string prompt =
+                "Press a button (" + designed::ButtonNumbers() + ", or its caption; q to quit):\n";
             EXPECT_EQ(output.rfind(designed::kCaption, 0), 0u);
             if (fault.ending.status != 0) {
                 EXPECT_EQ(output.find(prompt) + prompt.size(), output.size());
@@ -251,14 +232,10 @@ public:
         const std::string slave = ptsname(master_);
         int err[2];
         if (pipe(err) != 0) return;
-        child_ = Start(Environment(variables), [&] {
-            setsid();
-            int terminal = open(slave.c_str(), O_RDWR);  // the controlling terminal
-            dup2(terminal, 0);
-            dup2(terminal, 1);
-            dup2(err[1], 2);
-            for (int fd : {terminal, master_, err[0], err[1]}) close(fd);
-        });
+        ChildOptions options;
+        options.terminal = slave;  // its input and output, and its controlling terminal
+        options.descriptors[2] = err[1];
+        child_.emplace(std::vector<std::string>{SZABLONY_PROGRAM}, Environment(variables), options);
         close(err[1]);
         errors_ = err[0];
     }
@@ -300,7 +277,7 @@ public:
     Ending Quit(std::string& errors) {
         Type("q\n");
         Drain({{errors_, &errors}}, deadline_);
-        Ending ending = Wait(child_, deadline_);
+        Ending ending = child_ ? EndOf(*child_, deadline_) : Ending{};
         Drain({{master_, &shown_}}, Clock::now() + std::chrono::milliseconds(200));
         master_ = -1;  // closed by Drain
         return ending;
@@ -321,13 +298,13 @@ private:
 
     int master_ = -1;
     int errors_ = -1;
-    pid_t child_ = -1;
+    std::optional<Child> child_;
     std::string shown_;
     std::size_t waited_ = 0;  // what WaitFor has seen of shown_
     Clock::time_point deadline_ = Clock::now() + kPatience;
 };
 
-const std::string kPrompt = "Press a button (1-8, or its caption; q to quit): ";
+const std::string kPrompt = "Press a button (" + designed::ButtonNumbers() + ", or its caption; q to quit): ";
 const std::string kBoxPrompt = "(Enter closes the box) ";
 
 // Back at the prompt, quits: the program ends with 0 and says nothing on standard error.
@@ -340,12 +317,17 @@ void ExpectPromptThenCleanQuit(OnTerminal& terminal) {
     EXPECT_EQ(errors, "");
 }
 
-// Presses STL vector (as command says: "1", or "?1" for its code first), closes its boxes
+// The texts of the top button, number 1.
+const std::vector<std::string>& TopButtonTexts() {
+    return designed::TextsOf(designed::ButtonsFromTheTop().front()->name);
+}
+
+// Presses the top button (as command says: "1", or "?1" for its code first), closes its boxes
 // (resizing to the width given for each, when given, just before it is shown), quits and
 // returns its boxes.
-std::vector<framed::Box> StlVectorBoxes(OnTerminal& terminal, const std::vector<unsigned short>& widths = {},
+std::vector<framed::Box> TopButtonBoxes(OnTerminal& terminal, const std::vector<unsigned short>& widths = {},
                                         const std::string& command = "1") {
-    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    const std::vector<std::string>& texts = TopButtonTexts();
     EXPECT_TRUE(terminal.WaitFor(kPrompt));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i < widths.size()) terminal.Resize(widths[i]);
@@ -359,8 +341,9 @@ std::vector<framed::Box> StlVectorBoxes(OnTerminal& terminal, const std::vector<
 
 // Every line of each box within its width, and its text put back together exactly.
 void ExpectFitted(const std::vector<framed::Box>& boxes, const std::vector<unsigned short>& widths) {
-    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    const std::vector<std::string>& texts = TopButtonTexts();
     ASSERT_EQ(boxes.size(), texts.size());
+    ASSERT_EQ(widths.size(), texts.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE("box " + std::to_string(i + 1) + " at " + std::to_string(widths[i]) + " columns");
         const framed::Box& box = boxes[i];
@@ -380,7 +363,7 @@ TEST(TheProgramOnATerminal, FitsEachBoxToTheWidthAndKeepsEveryCharacter) {
     for (unsigned short columns : {40, 80, 200}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         OnTerminal terminal(columns, {"TERM=xterm"});
-        ExpectFitted(StlVectorBoxes(terminal), std::vector<unsigned short>(5, columns));
+        ExpectFitted(TopButtonBoxes(terminal), std::vector<unsigned short>(TopButtonTexts().size(), columns));
     }
 }
 
@@ -388,24 +371,26 @@ TEST(TheProgramOnATerminal, FitsEachBoxUnderItsLineOfCodeToTheWidth) {
     for (unsigned short columns : {40, 80}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         OnTerminal terminal(columns, {"TERM=xterm"});
-        ExpectFitted(StlVectorBoxes(terminal, {}, "?1"), std::vector<unsigned short>(5, columns));
+        ExpectFitted(TopButtonBoxes(terminal, {}, "?1"), std::vector<unsigned short>(TopButtonTexts().size(), columns));
     }
 }
 
 TEST(TheProgramOnATerminal, FollowsAResizeFromOneBoxToTheNext) {
-    const std::vector<unsigned short> widths = {200, 40, 80, 200, 40};
+    // Wide, narrow, middling, wide again, ...: one width a box.
+    std::vector<unsigned short> widths;
+    for (std::size_t i = 0; i < TopButtonTexts().size(); ++i) widths.push_back(std::array<unsigned short, 3>{200, 40, 80}[i % 3]);
     OnTerminal terminal(120, {"TERM=xterm"});
-    ExpectFitted(StlVectorBoxes(terminal, widths), widths);
+    ExpectFitted(TopButtonBoxes(terminal, widths), widths);
 }
 
 // Too narrow for a frame: every line of a box within the width, every character of its text
 // shown in order.
 TEST(TheProgramOnATerminal, ATerminalTooNarrowForAFrameShowsEachBoxUnframedWithinItsWidth) {
-    const std::vector<std::string>& texts = designed::TextsOf("Button1");
+    const std::vector<std::string>& texts = TopButtonTexts();
     for (unsigned short columns : {1, 2}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         OnTerminal terminal(columns, {"TERM=xterm"});
-        const std::vector<framed::Box> boxes = StlVectorBoxes(terminal);
+        const std::vector<framed::Box> boxes = TopButtonBoxes(terminal);
         ASSERT_EQ(boxes.size(), texts.size());
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             SCOPED_TRACE("box " + std::to_string(i + 1));
@@ -419,7 +404,7 @@ TEST(TheProgramOnATerminal, ATerminalTooNarrowForAFrameShowsEachBoxUnframedWithi
 
 TEST(TheProgramOnATerminal, NoColorADumbTerminalAndAMissingTermDropOnlyTheBold) {
     OnTerminal styled(80, {"TERM=xterm"});
-    StlVectorBoxes(styled);
+    TopButtonBoxes(styled);
     const std::string plain = escapes::Without(styled.Cleaned());
     ASSERT_NE(plain, styled.Cleaned());  // there was bold to drop
 
@@ -428,17 +413,18 @@ TEST(TheProgramOnATerminal, NoColorADumbTerminalAndAMissingTermDropOnlyTheBold) 
           std::vector<std::string>{}, std::vector<std::string>{"TERM="}}) {
         SCOPED_TRACE(variables.empty() ? "TERM unset" : variables.back());
         OnTerminal terminal(80, variables);
-        StlVectorBoxes(terminal);
+        TopButtonBoxes(terminal);
         EXPECT_EQ(terminal.Cleaned().find('\x1b'), std::string::npos);
         EXPECT_EQ(terminal.Cleaned(), plain);
     }
 }
 
-// "?8": Metaprogram's code, then its boxes; everything shown, up to the prompt after them.
+// "?" and Button8's number: Metaprogram's code, then its boxes; everything shown, up to the
+// prompt after them.
 std::string MetaprogramLesson(const std::vector<std::string>& variables) {
     OnTerminal terminal(80, variables);
     EXPECT_TRUE(terminal.WaitFor(kPrompt));
-    terminal.Type("?8\n");
+    terminal.Type("?" + std::to_string(designed::NumberOf("Button8")) + "\n");
     for (std::size_t i = 0; i < designed::TextsOf("Button8").size(); ++i) {
         EXPECT_TRUE(terminal.WaitFor(kBoxPrompt));
         terminal.Type("\n");
