@@ -41,14 +41,15 @@ TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
     EXPECT_EQ(application.MainForm(), form);
     EXPECT_EQ(form->Name(), "Form1");
     EXPECT_EQ(form->Caption, designed::kCaption);
-    EXPECT_EQ(form->Left, 192);
-    EXPECT_EQ(form->Top, 125);
-    EXPECT_EQ(form->Width, 870);
-    EXPECT_EQ(form->Height, 640);
+    const designed::Form& design = designed::kForm;
+    EXPECT_EQ((std::vector<int>{form->Left, form->Top, form->Width, form->Height}),
+              (std::vector<int>{design.left, design.top, design.width, design.height}));
     EXPECT_EQ(form->Color, TColor::clBtnFace);
     EXPECT_EQ(form->Font, TFont{});  // "MS Sans Serif", -13, regular, clWindowText, default set
-    EXPECT_EQ(form->PixelsPerInch, 120);
-    EXPECT_EQ(form->TextHeight, 16);
+    EXPECT_EQ(form->Font.Name, design.fontName);
+    EXPECT_EQ(form->Font.Height, design.fontHeight);
+    EXPECT_EQ(form->PixelsPerInch, design.pixelsPerInch);
+    EXPECT_EQ(form->TextHeight, design.textHeight);
 
     std::vector<TControl*> controls = form->Controls();
     ASSERT_EQ(controls.size(), std::size(kControls));
@@ -69,9 +70,10 @@ TEST_F(MainForm, IsReadAsDesignedWithItsControlsInCreationOrder) {
         }
         EXPECT_EQ(form->FindComponent(e.name), &c);
     }
-    EXPECT_TRUE(form->Label1->Caption.str().starts_with("STL: "));
-    EXPECT_TRUE(form->Label4->Caption.str().ends_with(" (Programowanie generyczne)"));
-    EXPECT_EQ(form->Button5->Caption, "Inne param.");
+    // The published fields hold the controls of their names.
+    EXPECT_EQ(form->Label1->Caption, designed::ControlNamed("Label1").caption);
+    EXPECT_EQ(form->Label4->Caption, designed::ControlNamed("Label4").caption);
+    EXPECT_EQ(form->Button5->Caption, designed::ControlNamed("Button5").caption);
 }
 
 TEST_F(MainForm, EachButtonRunsItsOwnDemonstration) {

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <numeric>
 #include <set>
+#include <vector>
 
 #include "IconSet.h"
 #include "mainicon.xpm"
@@ -21,6 +22,16 @@
 namespace {
 
 QImage Picture() { return QImage(mainicon_xpm).convertToFormat(QImage::Format_ARGB32); }
+
+// The build's icon sizes that are whole multiples of the picture's side (when whole is set), or
+// the others.
+std::vector<int> SizesThatAre(bool whole) {
+    const int side = Picture().width();
+    std::vector<int> sizes;
+    for (int size : kIconSizes)
+        if ((size % side == 0) == whole) sizes.push_back(size);
+    return sizes;
+}
 
 // The premultiplied colour of the source area one pixel of a size x size picture covers,
 // averaged over that area, as red, green, blue and alpha.
@@ -45,11 +56,12 @@ std::array<double, 4> AreaAverage(const QImage& source, int size, int x, int y) 
 
 TEST(IconAtSize, WholeMultiplesRepeatEachPixelAsASquareOfItsOwnColour) {
     const QImage source = Picture();
-    for (int size : {32, 64, 128, 256}) {
+    ASSERT_FALSE(SizesThatAre(true).empty());
+    for (int size : SizesThatAre(true)) {
         SCOPED_TRACE(size);
         const QImage icon = IconAtSize(source, size);
         ASSERT_EQ(icon.size(), QSize(size, size));
-        const int factor = size / 32;
+        const int factor = size / source.width();
         int wrong = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
@@ -60,7 +72,8 @@ TEST(IconAtSize, WholeMultiplesRepeatEachPixelAsASquareOfItsOwnColour) {
 
 TEST(IconAtSize, OtherSizesAverageTheAreaEachPixelCovers) {
     const QImage source = Picture();
-    for (int size : {16, 24, 48}) {
+    ASSERT_FALSE(SizesThatAre(false).empty());
+    for (int size : SizesThatAre(false)) {
         SCOPED_TRACE(size);
         const QImage icon = IconAtSize(source, size);
         ASSERT_EQ(icon.size(), QSize(size, size));
@@ -91,9 +104,11 @@ TEST(IconSet, HoldsEverySizeOfTheThemeAndThePictureItselfAt32) {
         sizes.insert(size.width());
     }
     EXPECT_EQ(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
-    EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32), Picture());
-    EXPECT_EQ(icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32),
-              IconAtSize(Picture(), 256));
+    const QSize side = Picture().size();
+    EXPECT_EQ(icon.pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32), Picture());
+    const int largest = *std::max_element(kIconSizes.begin(), kIconSizes.end());
+    EXPECT_EQ(icon.pixmap(QSize(largest, largest)).toImage().convertToFormat(QImage::Format_ARGB32),
+              IconAtSize(Picture(), largest));
 }
 
 }  // namespace

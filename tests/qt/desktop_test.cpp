@@ -112,16 +112,17 @@ protected:
 
 TEST_F(OnDesktop, TheWindowsFrameIsAtTheFormsPlaceAndSizeOnOneFactorNearTheSettingsRatio) {
     ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), ppi);
-    const int line = form->TextHeight;  // the design's 16, scaled
-    const double factor = line / 16.0;
-    EXPECT_NEAR(factor, ppi / 120.0, 1.0 / 16);
-    if (ppi == 120) {
-        EXPECT_EQ(line, 16);
+    const designed::Form& design = designed::kForm;
+    const int line = form->TextHeight;  // the design's, scaled
+    const double factor = static_cast<double>(line) / design.textHeight;
+    EXPECT_NEAR(factor, static_cast<double>(ppi) / design.pixelsPerInch, 1.0 / design.textHeight);
+    if (ppi == design.pixelsPerInch) {
+        EXPECT_EQ(line, design.textHeight);
     }
-    auto scaled = [line](int v) { return MulDiv(v, line, 16); };
+    auto scaled = [line, &design](int v) { return MulDiv(v, line, design.textHeight); };
 
     Rect frame = SettledFrame(window);
-    const Rect expected{scaled(192), scaled(125), scaled(870), scaled(640)};
+    const Rect expected{scaled(design.left), scaled(design.top), scaled(design.width), scaled(design.height)};
     // Mapped at that place and size, never larger first.
     const std::optional<Rect> mapped = first->Of(window);
     ASSERT_TRUE(mapped.has_value());
@@ -591,7 +592,7 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     EXPECT_EQ(push->toolTip().toStdString(), "F1: Show code");
     LessonWindow* lesson = PressF1("Button3");
     ASSERT_NE(lesson, nullptr);
-    EXPECT_EQ(lesson->windowTitle().toStdString(), "<int,string>");
+    EXPECT_EQ(lesson->windowTitle().toStdString(), designed::ControlNamed("Button3").caption);
     EXPECT_TRUE(lesson->isWindow());
     // The focus stays on the button, for F1 on the next one.
     EXPECT_EQ(QApplication::focusWidget(), push);
@@ -643,7 +644,7 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
 TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlocked) {
     TButton& button = Button("Button3");
     const std::vector<BoxOrigin> origins = BoxesOfClick(button);
-    ASSERT_EQ(origins.size(), 3u);
+    ASSERT_EQ(origins.size(), designed::TextsOf("Button3").size());
     const Lesson* expected = LessonFor(button);
     ASSERT_NE(expected, nullptr);
     LessonWindow* lesson = PressF1("Button3");
@@ -681,7 +682,9 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         EXPECT_EQ(seen[i].marked, lesson->BlockOf(*section, origins[i].line));
         EXPECT_EQ(seen[i].line.number, origins[i].line);
         EXPECT_EQ(seen[i].line.text, section->file->Line(origins[i].line));
-        EXPECT_NE(seen[i].status.find(std::to_string(i + 1) + " of 3"), std::string::npos) << seen[i].status;
+        EXPECT_NE(seen[i].status.find(std::to_string(i + 1) + " of " + std::to_string(origins.size())),
+                  std::string::npos)
+            << seen[i].status;
         EXPECT_TRUE(seen[i].inView);
         EXPECT_TRUE(seen[i].windowBlocked);
         EXPECT_FALSE(seen[i].lessonBlocked);
@@ -699,7 +702,7 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
     QTest::mouseClick(Child<QPushButton>("Button8"), Qt::LeftButton);
     ASSERT_FALSE(titles.empty());
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        EXPECT_EQ(titles[i], "Metaprogram");
+        EXPECT_EQ(titles[i], designed::ControlNamed("Button8").caption);
         EXPECT_GE(marks[i], 0);
     }
 }
@@ -708,7 +711,7 @@ TEST_F(Lessons, TheKeyboardAloneShowsSwitchesEntersAndClosesTheLessonAndSoDoesTh
     LessonWindow* lesson = PressF1("Button3");
     ASSERT_NE(lesson, nullptr);
     ASSERT_EQ(PressF1("Button2"), lesson);
-    EXPECT_EQ(lesson->windowTitle().toStdString(), "szablon klasy");
+    EXPECT_EQ(lesson->windowTitle().toStdString(), designed::ControlNamed("Button2").caption);
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("Button2"));
     // F1 again on the same button: into the lesson, where the keys scroll and Escape closes it.
     PressF1("Button2");
@@ -735,7 +738,7 @@ TEST_F(Lessons, TheKeyboardAloneShowsSwitchesEntersAndClosesTheLessonAndSoDoesTh
     QApplication::sendEvent(push, &menuKey);
     EXPECT_EQ(entries, std::vector<std::string>{"Show code"});
     ASSERT_EQ(LessonWindow::Shown(), lesson);
-    EXPECT_EQ(lesson->windowTitle().toStdString(), "specjalizacje");
+    EXPECT_EQ(lesson->windowTitle().toStdString(), designed::ControlNamed("Button4").caption);
 }
 
 // Xvfb at the setting, with the window manager when asked, for the whole test program.

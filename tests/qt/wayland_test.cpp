@@ -68,7 +68,7 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
     LessonWindow* lesson = LessonWindow::Shown();
     ASSERT_NE(lesson, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(lesson));
-    EXPECT_EQ(lesson->windowTitle().toStdString(), "<int,string>");
+    EXPECT_EQ(lesson->windowTitle().toStdString(), designed::ControlNamed("Button3").caption);
 
     // What the lesson marks as each box shows itself.
     struct MarkWatch : QObject {
@@ -84,8 +84,9 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
     qApp->installEventFilter(&watch);
     const std::vector<SeenBox> boxes = Press("Button3");
     qApp->removeEventFilter(&watch);
-    EXPECT_EQ(boxes.size(), 3u);
-    ASSERT_EQ(watch.marks.size(), 3u);
+    const std::size_t shown = designed::TextsOf("Button3").size();
+    EXPECT_EQ(boxes.size(), shown);
+    ASSERT_EQ(watch.marks.size(), shown);
     for (std::size_t i = 0; i < watch.marks.size(); ++i) {
         EXPECT_GE(watch.marks[i], 0) << "box " << i + 1;
         if (i > 0) {

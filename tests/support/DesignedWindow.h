@@ -19,6 +19,7 @@ struct Form {
     const char* fontName;
     int fontHeight;  // negative: the character height in pixels
     int pixelsPerInch;
+    int textHeight;  // the font's line in pixels, which places and sizes are scaled by
 };
 extern const Form kForm;
 

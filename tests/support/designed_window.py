@@ -98,6 +98,7 @@ def _load():
         "font_name": _text(p, "Font.Name", "the form"),
         "font_height": _number(p, "Font.Height", "the form"),
         "pixels_per_inch": _number(p, "PixelsPerInch", "the form"),
+        "text_height": _number(p, "TextHeight", "the form"),
     }
     controls = []
     for child in form["children"]:
@@ -181,9 +182,10 @@ def cpp_table():
         "namespace designed {",
         "",
         f"const char* const kCaption = {s(caption)};",
-        "const Form kForm = {%d, %d, %d, %d, %s, %d, %d};" % (
+        "const Form kForm = {%d, %d, %d, %d, %s, %d, %d, %d};" % (
             window["left"], window["top"], window["width"], window["height"],
-            s(window["font_name"]), window["font_height"], window["pixels_per_inch"]),
+            s(window["font_name"]), window["font_height"], window["pixels_per_inch"],
+            window["text_height"]),
         "",
         "namespace {",
         "const Control kControlTable[] = {",

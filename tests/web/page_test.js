@@ -48,6 +48,7 @@ function checkEqual(actual, expected, what) {
 const scaled = (v) => Math.round((v * 12) / 16);
 
 const buttons = designed.controls.filter((c) => c.button);
+const captionOf = (name) => designed.controls.find((c) => c.name === name).caption;
 const inTabOrder = [...buttons].sort((a, b) => a.tab_order - b.tab_order);
 
 async function openPage(context, url) {
@@ -239,13 +240,13 @@ const lessonShown = (page) => page.evaluate(() => {
 });
 
 async function checkLesson(page) {
-  // F1 on "<int,string>".
+  // F1 on Button3.
   await page.focus('#Button3');
   await page.keyboard.press('F1');
   await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
     document.body.getAttribute('data-state') === 'waiting');
   let shown = await lessonShown(page);
-  checkEqual(shown.caption, '<int,string>', 'F1 on Button3: the lesson, captioned with the button\'s caption');
+  checkEqual(shown.caption, captionOf('Button3'), 'F1 on Button3: the lesson, captioned with the button\'s caption');
   const all = shown.sections.flatMap((s) => s.lines.map((l) => l.text));
   check(all.some((t) => t.includes('TKlasa2<int, AnsiString> a = TKlasa2<int, AnsiString>(1, "Malleus");')),
     'the lesson of Button3 holds the demonstration\'s line');
@@ -299,10 +300,10 @@ async function checkLesson(page) {
   // The button's menu: "Show code".
   await page.click('#Button8', { button: 'right' });
   await page.click('.menu-item:has-text("Show code")');
-  await page.waitForFunction(() => document.getElementById('lesson').getAttribute('aria-label') === 'Metaprogram' &&
-    document.body.getAttribute('data-state') === 'waiting');
+  await page.waitForFunction((caption) => document.getElementById('lesson').getAttribute('aria-label') === caption &&
+    document.body.getAttribute('data-state') === 'waiting', captionOf('Button8'));
   shown = await lessonShown(page);
-  checkEqual(shown.caption, 'Metaprogram', 'the menu of Button8: its lesson');
+  checkEqual(shown.caption, captionOf('Button8'), 'the menu of Button8: its lesson');
   check(shown.sections.some((s) => s.file.startsWith('templates/Pow3.h')), 'the lesson of Button8 shows templates/Pow3.h');
 
   await page.keyboard.press('Escape');
@@ -385,8 +386,8 @@ async function main() {
       await page.click('#Button8', { button: 'right' });
       checkEqual(await page.textContent('.menu-item'), 'Pokaż kod', 'in Polish: the button\'s menu');
       await page.click('.menu-item');
-      await page.waitForFunction(() => document.getElementById('lesson').getAttribute('aria-label') === 'Metaprogram' &&
-        document.body.getAttribute('data-state') === 'waiting');
+      await page.waitForFunction((caption) => document.getElementById('lesson').getAttribute('aria-label') === caption &&
+        document.body.getAttribute('data-state') === 'waiting', captionOf('Button8'));
       const headings = await page.$$eval('#lesson .lesson-file', (hs) => hs.map((h) => h.textContent));
       check(headings.length > 0 && headings.every((h) => /^\S+, wiersze \d+–\d+$/.test(h)),
         `in Polish: the lesson's headings (${JSON.stringify(headings)})`);
