@@ -279,6 +279,17 @@ async function checkLessonWhileBoxOpen(page) {
   checkEqual(after, { clicks: 0, focused: '', open: 1 },
     'with a box open: a click on Button1 does not reach it, nor does it take the focus');
 
+  // What a screen reader gets: the box a dialog, not modal to the page (the lesson can be read),
+  // and of the window's buttons none.
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r)
+    .map((n) => n.name && n.name.value);
+  checkEqual({ dialogs: role('dialog'), buttons: role('button'), lessons: role('complementary') },
+    { dialogs: [TITLE], buttons: ['OK'], lessons: ['<int,string>'] },
+    'with a box open, to a screen reader: the box, its one button and the lesson');
+
   await page.focus('dialog[open] .box-ok');
   await page.keyboard.press('Tab');
   check(await page.evaluate((s) => document.activeElement === document.querySelector(s), code),
