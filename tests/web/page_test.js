@@ -461,7 +461,8 @@ async function main() {
         counts.push((await lessonShown(page)).status);
         await page.keyboard.press('Enter');
       });
-      checkEqual(counts, ['1 z 2', '2 z 2'], 'in Polish: which box it is');
+      const shown = texts('Button8').length;
+      checkEqual(counts, texts('Button8').map((t, i) => `${i + 1} z ${shown}`), 'in Polish: which box it is');
     }, { lang: 'pl' });
   } else if (scenario === 'error') {
     await withBrowser(async (context) => {
