@@ -161,21 +161,27 @@ private:
     int fd_ = -1;
 };
 
-SilentServer SilentUnix(const std::string& path, bool abstract) {
+// A silent server on a Unix socket, at that path or at that abstract name.
+void ListenOnUnix(std::optional<SilentServer>& server, const std::string& path, bool abstract) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
     auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-    return SilentServer(reinterpret_cast<const sockaddr*>(&address), length);
+    server.emplace(reinterpret_cast<const sockaddr*>(&address), length);
 }
 
 // The program does not wait for ever on a display that never answers: it names it and runs in
 // the terminal.
 TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
-    const std::string number = UnusedDisplay().substr(1);
-    // X on its abstract socket, as X servers on Linux listen.
-    SilentServer x = SilentUnix("/tmp/.X11-unix/X" + number, true);
-    ASSERT_TRUE(x.Listening());
+    // X on its abstract socket, as X servers on Linux listen, at the first number free of
+    // servers that no other run of this test holds at the same time.
+    std::string number;
+    std::optional<SilentServer> x;
+    for (int from = 150; from < 1000 && !(x && x->Listening()); from = std::stoi(number) + 1) {
+        number = UnusedDisplay(from).substr(1);
+        ListenOnUnix(x, "/tmp/.X11-unix/X" + number, true);
+    }
+    ASSERT_TRUE(x->Listening());
     // X over TCP, on the first display number whose port is free.
     std::optional<SilentServer> tcp;
     int tcpNumber = 50;
@@ -192,8 +198,9 @@ TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
     char runtime[] = "/tmp/szablony-runtime-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
     const std::string waylandSocket = std::string(runtime) + "/wayland-silent";
-    SilentServer wayland = SilentUnix(waylandSocket, false);
-    ASSERT_TRUE(wayland.Listening());
+    std::optional<SilentServer> wayland;
+    ListenOnUnix(wayland, waylandSocket, false);
+    ASSERT_TRUE(wayland->Listening());
 
     struct {
         const char* how;
