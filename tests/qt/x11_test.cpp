@@ -67,6 +67,14 @@ TEST(DisplayProbe, GivesUpWithoutEndingTheProcessWhenTheDisplayCannotBeOpened) {
     }
 }
 
+// With no platform named and no display in the session, Qt is not tried at all, and the front
+// end says nothing: there is no display, which is no fault.
+TEST(DisplayProbe, IsNotTriedAndSaysNothingWhereNoDisplayIsAskedFor) {
+    Child probe({"sh", "-c", "exec \"$0\" 2>&1", QT_FRONTEND_PROBE}, CleanEnvironment(), true);
+    EXPECT_EQ(probe.ReadOutput(), "none\n");
+    EXPECT_TRUE(ExitedWithZero(probe.Wait(30s)));
+}
+
 TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
     X11Session x11;
     ASSERT_EQ(x11.Start(), "");
