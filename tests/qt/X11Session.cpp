@@ -9,8 +9,8 @@
 #include <cstring>
 #include <thread>
 
-std::string UnusedDisplay(int from) {
-    for (int n = from; n < 1000; ++n) {
+std::string UnusedDisplay() {
+    for (int n = 150; n < 1000; ++n) {
         std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
         struct stat info;

@@ -12,8 +12,8 @@
 
 #include "ChildProcess.h"
 
-// A display number no server uses, the first from that number on.
-std::string UnusedDisplay(int from = 150);
+// A display number no server uses.
+std::string UnusedDisplay();
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "DesignedWindow.h"
@@ -65,6 +66,14 @@ TEST(DisplayProbe, GivesUpWithoutEndingTheProcessWhenTheDisplayCannotBeOpened) {
         EXPECT_TRUE(ExitedWithZero(result.status)) << "status " << result.status.value_or(-1);
         EXPECT_EQ(result.output, "none\n");
     }
+}
+
+// With no platform named and no display in the session, Qt is not tried at all, and the front
+// end says nothing: there is no display, which is no fault.
+TEST(DisplayProbe, IsNotTriedAndSaysNothingWhereNoDisplayIsAskedFor) {
+    Child probe({"sh", "-c", "exec \"$0\" 2>&1", QT_FRONTEND_PROBE}, CleanEnvironment(), true);
+    EXPECT_EQ(probe.ReadOutput(), "none\n");
+    EXPECT_TRUE(ExitedWithZero(probe.Wait(30s)));
 }
 
 TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
@@ -153,6 +162,7 @@ public:
     ~SilentServer() {
         if (fd_ >= 0) close(fd_);
     }
+    SilentServer(SilentServer&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     bool Listening() const { return fd_ >= 0; }
@@ -161,25 +171,24 @@ private:
     int fd_ = -1;
 };
 
-// A silent server on a Unix socket, at that path or at that abstract name.
-void ListenOnUnix(std::optional<SilentServer>& server, const std::string& path, bool abstract) {
+SilentServer SilentUnix(const std::string& path, bool abstract) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
     auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-    server.emplace(reinterpret_cast<const sockaddr*>(&address), length);
+    return SilentServer(reinterpret_cast<const sockaddr*>(&address), length);
 }
 
 // The program does not wait for ever on a display that never answers: it names it and runs in
 // the terminal.
 TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
-    // X on its abstract socket, as X servers on Linux listen, at the first number free of
-    // servers that no other run of this test holds at the same time.
-    std::string number;
+    // X on its abstract socket, as X servers on Linux listen, on a number no other process
+    // holds (another test run may bind the first unused one at the same moment).
+    std::string number = UnusedDisplay().substr(1);
     std::optional<SilentServer> x;
-    for (int from = 150; from < 1000 && !(x && x->Listening()); from = std::stoi(number) + 1) {
-        number = UnusedDisplay(from).substr(1);
-        ListenOnUnix(x, "/tmp/.X11-unix/X" + number, true);
+    for (int tries = 0; tries < 50 && !(x && x->Listening()); ++tries) {
+        if (tries > 0) number = std::to_string(std::stoi(number) + 1);
+        x.emplace(SilentUnix("/tmp/.X11-unix/X" + number, true));
     }
     ASSERT_TRUE(x->Listening());
     // X over TCP, on the first display number whose port is free.
@@ -198,9 +207,8 @@ TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
     char runtime[] = "/tmp/szablony-runtime-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
     const std::string waylandSocket = std::string(runtime) + "/wayland-silent";
-    std::optional<SilentServer> wayland;
-    ListenOnUnix(wayland, waylandSocket, false);
-    ASSERT_TRUE(wayland->Listening());
+    SilentServer wayland = SilentUnix(waylandSocket, false);
+    ASSERT_TRUE(wayland.Listening());
 
     struct {
         const char* how;
