@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -125,6 +126,7 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     const bool again = window->isVisible() && window->button_ == &button;
     if (window->button_ != &button) window->Load(button);
     if (again) {
+        window->handBack_ = false;
         window->raise();
         window->activateWindow();
         window->text_->setFocus(Qt::OtherFocusReason);
@@ -142,8 +144,12 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         window->show();
         window->windowHandle()->setTransientParent(nullptr);
         // A window manager that activates every new window is asked to give the activation
-        // back: the keyboard stays on the buttons, for F1 on the next one.
+        // back: the keyboard stays on the buttons, for F1 on the next one. Some (xfwm4,
+        // metacity) activate the window once they have mapped it, after this request: that
+        // activation is handed back when it comes, if it comes within kHandBack.
         main->activateWindow();
+        window->handBack_ = true;
+        QTimer::singleShot(kHandBack, window, [window] { window->handBack_ = false; });
     }
     window->Mark(ShowingBox());
 }
@@ -286,6 +292,16 @@ void LessonWindow::Mark(const BoxOrigin* box) {
     status_->setText(QtTr("Box %1: %2, line %3")
                          .arg(of, FromView(section->file->name))
                          .arg(box->line));
+}
+
+bool LessonWindow::event(QEvent* event) {
+    // Clicked, the window keeps what it is given.
+    if (event->type() == QEvent::MouseButtonPress) handBack_ = false;
+    if (event->type() == QEvent::WindowActivate && handBack_) {
+        handBack_ = false;
+        if (main_ != nullptr && main_->isVisible()) main_->activateWindow();
+    }
+    return QWidget::event(event);
 }
 
 void LessonWindow::keyPressEvent(QKeyEvent* event) {

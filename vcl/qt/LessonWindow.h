@@ -47,6 +47,7 @@ public:
     QLabel* Status() const { return status_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -64,6 +65,11 @@ private:
     const Lesson* lesson_ = nullptr;
     std::vector<int> sectionBlocks_;  // the block of each section's first line
     int marked_ = -1;
+    // Shown beside the window without the keyboard: an activation the window manager gives it
+    // on mapping goes back to the program's window.
+    bool handBack_ = false;
+    // How long after showing it a window manager may still activate the window on its own.
+    static constexpr int kHandBack = 2000;  // milliseconds
     std::map<const TButton*, int> boxCounts_;  // how many boxes one click of a button shows
 };
 
