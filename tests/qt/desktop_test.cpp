@@ -333,6 +333,17 @@ double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* scre
     return farthest;
 }
 
+// How far a box's frame went from where it was first mapped, in pixels, the farthest of all.
+int FarthestMove(const std::vector<FrameWatcher::Seen>& boxes) {
+    int farthest = 0;
+    for (const auto& box : boxes)
+        farthest = std::max({farthest, std::abs(box.frame.x - box.first.x), std::abs(box.frame.y - box.first.y),
+                             std::abs(box.frame.width - box.first.width),
+                             std::abs(box.frame.height - box.first.height)});
+    return farthest;
+}
+
+
 void SaveShot(const FrameWatcher::Seen& box, const std::string& name) {
     const char* folder = std::getenv("SZABLONY_SCREENSHOTS");
     if (folder == nullptr || box.shot.empty()) return;
@@ -386,6 +397,11 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
         all.push_back(watcher.boxes[0]);
     }
     std::printf("largest distance of a box's centre from the screen's: %g px\n", farthest);
+    // The gravity the box asks to be placed with (ICCCM: 10 static, 1 north-west).
+    const std::vector<std::uint32_t> hints = x11->Cardinals(Id(window), "WM_NORMAL_HINTS");
+    std::printf("largest distance of a box's frame from where it was first mapped: %d px; window's gravity %d\n",
+                std::max(FarthestMove(all), FarthestMove({wide})),
+                hints.size() >= 18 && (hints[0] & (1u << 9)) ? static_cast<int>(hints[17]) : 1);
 
     // The whole caption: a box's title bar shows as much as that of the wide box (each the same
     // icon, caption and buttons).
@@ -397,6 +413,13 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
                 "%d in the wide box's\n",
                 narrowest->frame.width, narrowest->text.substr(0, 30).c_str(), narrowest->titleBar,
                 narrowest->titleInk, wide.titleInk);
+    ASSERT_FALSE(complex.empty());
+    const auto complexNarrowest = std::min_element(complex.begin(), complex.end(), [](const auto& a, const auto& b) {
+        return a.frame.width < b.frame.width;
+    });
+    std::printf("\"Zad. complex\" narrowest box %d px wide, %d columns of its title bar drawn on, %d in the wide "
+                "box's\n",
+                complexNarrowest->frame.width, complexNarrowest->titleInk, wide.titleInk);
     if (wide.titleBar > 0) {
         EXPECT_GT(wide.titleInk, 0);
         for (const auto& box : all) {
@@ -404,10 +427,7 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
             EXPECT_GE(box.titleInk, wide.titleInk - 1) << box.frame.width << " px wide";
         }
     }
-    ASSERT_FALSE(complex.empty());
-    SaveShot(*std::min_element(complex.begin(), complex.end(),
-                               [](const auto& a, const auto& b) { return a.frame.width < b.frame.width; }),
-             "zad-complex");
+    SaveShot(*complexNarrowest, "zad-complex");
     SaveShot(wide, "wide");
 }
 
