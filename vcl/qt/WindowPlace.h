@@ -11,7 +11,9 @@
 // metacity's X frame window is larger, by borders that take no clicks and draw only a shadow.
 // A window placed by its own top left (static gravity, which is how Qt asks for a window it
 // was told to put at a point before it is shown) keeps that top left under all of them, with
-// the frame round it.
+// or without a compositor (their own, or picom beside openbox), with the frame round it; none
+// of them moves it after mapping. Without a window manager there is no frame and gravity does
+// nothing.
 
 #include <QMargins>
 #include <QPoint>
