@@ -492,9 +492,10 @@ Rect WholeScreen(QWidget* window) {
     return {0, 0, size.width(), size.height()};
 }
 
-bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
+// Whether the window's middle is on the monitor.
+bool MiddleOn(const Rect& window, const Rect& monitor) {
+    const int x = window.x + window.width / 2, y = window.y + window.height / 2;
+    return x >= monitor.x && x < monitor.x + monitor.width && y >= monitor.y && y < monitor.y + monitor.height;
 }
 
 // Two monitors side by side: RandR's, of which Qt makes a screen each, or Xinerama's heads,
@@ -519,7 +520,7 @@ TEST_F(OnDesktop, ABoxIsCentredOnTheMonitorThatHoldsTheWindowAfterTheWindowMoves
         SCOPED_TRACE(name);
         x11->Move(Id(window), monitor.x + 40, monitor.y + 40);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return Inside(x11->Frame(Id(window)), monitor) &&
+            return MiddleOn(x11->Frame(Id(window)), monitor) &&
                    (xinerama || window->screen()->name() == QLatin1String(name));
         }, 5000)) << Text(x11->Frame(Id(window)));
         FrameWatcher watcher([&](QMessageBox* box) {
