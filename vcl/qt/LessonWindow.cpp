@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -126,7 +125,7 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     const bool again = window->isVisible() && window->button_ == &button;
     if (window->button_ != &button) window->Load(button);
     if (again) {
-        window->handBack_ = false;
+        window->handBackUntil_ = {};
         window->raise();
         window->activateWindow();
         window->text_->setFocus(Qt::OtherFocusReason);
@@ -148,8 +147,7 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         // metacity) activate the window once they have mapped it, after this request: that
         // activation is handed back when it comes, if it comes within kHandBack.
         main->activateWindow();
-        window->handBack_ = true;
-        QTimer::singleShot(kHandBack, window, [window] { window->handBack_ = false; });
+        window->handBackUntil_ = std::chrono::steady_clock::now() + kHandBack;
     }
     window->Mark(ShowingBox());
 }
@@ -295,11 +293,11 @@ void LessonWindow::Mark(const BoxOrigin* box) {
 }
 
 bool LessonWindow::event(QEvent* event) {
-    // Clicked, the window keeps what it is given.
-    if (event->type() == QEvent::MouseButtonPress) handBack_ = false;
-    if (event->type() == QEvent::WindowActivate && handBack_) {
-        handBack_ = false;
-        if (main_ != nullptr && main_->isVisible()) main_->activateWindow();
+    if (event->type() == QEvent::WindowActivate && std::chrono::steady_clock::now() < handBackUntil_) {
+        handBackUntil_ = {};
+        // Activated by a click the window keeps it.
+        if (QGuiApplication::mouseButtons() == Qt::NoButton && main_ != nullptr && main_->isVisible())
+            main_->activateWindow();
     }
     return QWidget::event(event);
 }

@@ -179,7 +179,7 @@ private:
     }
 
     // The free area of the monitor the box goes to, in the window system's pixels: the one
-    // that holds the window it belongs to, else the box's own.
+    // that holds the window it belongs to, else the one that holds the box.
     QRect Monitor() const {
         QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
         if (owner != nullptr && owner->isVisible() && owner->windowHandle() != nullptr)

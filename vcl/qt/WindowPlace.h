@@ -53,9 +53,9 @@ public:
 
     // The free area of the monitor that holds the window's middle (or, off every monitor, most
     // of it). Qt's screens are not always the monitors: where the X server joins screens with
-    // Xinerama and has no RandR, Qt reports one screen over all of them, and where RandR knows
-    // less than Xinerama, one of them alone; the X server's heads (Xinerama, which RandR's
-    // monitors also answer) are the monitors. The screen's area where the server names none.
+    // Xinerama and has no RandR, Qt reports one screen over all of them. The X server's heads
+    // (Xinerama, which RandR's monitors also answer) are the monitors; the screen's free area
+    // stands where the server names none.
     QRect MonitorArea() const;
 
     // A rectangle in the window system's pixels in Qt's units, on the window's screen.
