@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "QtUnits.h"
+#include "WindowPlace.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -143,10 +144,12 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         window->show();
         window->windowHandle()->setTransientParent(nullptr);
         // A window manager that activates every new window is asked to give the activation
-        // back: the keyboard stays on the buttons, for F1 on the next one. Some (xfwm4,
-        // metacity) activate the window once they have mapped it, after this request: that
-        // activation is handed back when it comes, if it comes within kHandBack.
-        main->activateWindow();
+        // back: the keyboard stays on the buttons, for F1 on the next one. (Not a Wayland
+        // compositor, which may show the request as a call for attention: the lesson keeps
+        // the keyboard there.) Some X window managers (xfwm4, metacity) activate the window
+        // once they have mapped it, after this request: that activation is handed back when it
+        // comes, if it comes within kHandBack.
+        WindowPlace::GiveKeyboardBack(main);
         window->handBackUntil_ = std::chrono::steady_clock::now() + kHandBack;
     }
     window->Mark(ShowingBox());
@@ -296,8 +299,7 @@ bool LessonWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && std::chrono::steady_clock::now() < handBackUntil_) {
         handBackUntil_ = {};
         // Activated by a click the window keeps it.
-        if (QGuiApplication::mouseButtons() == Qt::NoButton && main_ != nullptr && main_->isVisible())
-            main_->activateWindow();
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) WindowPlace::GiveKeyboardBack(main_);
     }
     return QWidget::event(event);
 }
@@ -305,7 +307,7 @@ bool LessonWindow::event(QEvent* event) {
 void LessonWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
-        if (main_ != nullptr && main_->isVisible()) main_->activateWindow();
+        WindowPlace::GiveKeyboardBack(main_);
         return;
     }
     QWidget::keyPressEvent(event);
