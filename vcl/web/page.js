@@ -198,7 +198,10 @@ var SzablonyPage = (function () {
       status.setAttribute('aria-live', 'polite');
       aside.appendChild(bar);
       aside.appendChild(status);
-      aside.appendChild(element('div', 'lesson-body'));
+      // The code scrolls by keyboard too, once the learner has moved to it.
+      var code = element('div', 'lesson-body');
+      code.tabIndex = 0;
+      aside.appendChild(code);
       lesson = { sections: [], line: null, marked: null };
     },
 
@@ -251,7 +254,9 @@ var SzablonyPage = (function () {
       buttons.forEach(function (b) { b.disabled = true; });
     },
 
-    // One modal box; resolves when it is closed (OK, Enter or Escape).
+    // One box, modal to the window only: while it is open the window is inert (its buttons can
+    // be neither pressed nor focused) and the lesson beside it can still be scrolled and read.
+    // Resolves when the box is closed (OK, Enter or Escape).
     showBox: function (error, caption, text) {
       return new Promise(function (resolve) {
         var box = element('dialog', error ? 'box error' : 'box');
@@ -271,28 +276,35 @@ var SzablonyPage = (function () {
         box.setAttribute('aria-label', caption);
         box.setAttribute('aria-describedby', 'box-text');
         message.id = 'box-text';
+        var form = document.getElementById('szablony');
 
         var done = false;
         function finish() {
           if (done) return;
           done = true;
+          document.removeEventListener('keydown', onKey, true);
           box.close();
           box.remove();
+          // The window takes the focus again once the program has gone on.
+          form.inert = false;
           resolve();
         }
+        // Enter and Escape close the box wherever the focus is on the page (the box, or the
+        // lesson the learner scrolls): the window, the one other place, is inert. Taken at the
+        // key's going down, so the same key does not go on to press what has the focus next.
+        function onKey(event) {
+          if (event.key !== 'Enter' && event.key !== 'Escape') return;
+          event.preventDefault();
+          event.stopPropagation();
+          finish();
+        }
         ok.addEventListener('click', finish);
-        // Escape: the box closes as by OK.
         box.addEventListener('cancel', function (event) { event.preventDefault(); finish(); });
-        // Enter closes the box wherever its focus is. Taken at the key's going down, so the
-        // same key does not go on to press what has the focus next.
-        box.addEventListener('keydown', function (event) {
-          if (event.key === 'Enter') {
-            event.preventDefault();
-            finish();
-          }
-        });
-        document.body.appendChild(box);
-        box.showModal();
+        document.addEventListener('keydown', onKey, true);
+        form.inert = true;
+        // First on the page, so Tab goes from OK to the lesson and Shift+Tab back.
+        document.body.insertBefore(box, document.body.firstChild);
+        box.show();
         ok.focus();
       });
     }
