@@ -515,6 +515,12 @@ async function main() {
           check(inside(box), `${name}, box ${index + 1}: whole on the screen (${JSON.stringify(box)})`);
           check(Math.abs(off[0]) <= 2 && Math.abs(off[1]) <= 2,
             `${name}, box ${index + 1}: centred on the screen (off by ${off})`);
+          if (name === 'Button3') {
+            const line = await onScreen('#lesson .line.marked');
+            check(line.bottom <= box.top || line.top >= box.bottom,
+              `${name}, box ${index + 1}: the marked line not under the box (${JSON.stringify([line, box])})`);
+            check(inside(line), `${name}, box ${index + 1}: the marked line on the screen (${JSON.stringify(line)})`);
+          }
           if (index === 0 && name !== 'Button1') {
             await page.screenshot({ path: path.join(out, name === 'Button7' ? 'phone.png' : 'phone-lesson.png') });
           }

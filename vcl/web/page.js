@@ -12,6 +12,31 @@ var SzablonyPage = (function () {
   // The lesson shown: its sections (each a map from line numbers to their elements), the line
   // being written and the line marked.
   var lesson = { sections: [], line: null, marked: null };
+  // Where a box stands over the lesson's marked line (a narrow screen, the lesson under the
+  // window), the lesson or the page scrolls so that line shows just above the box, or else
+  // just below it; where neither can scroll far enough, the scroll is left as it was.
+  function uncover(line, box) {
+    if (!line) return;
+    function covered() {
+      var l = line.getBoundingClientRect(), b = box.getBoundingClientRect();
+      return l.bottom > b.top && l.top < b.bottom;
+    }
+    if (!covered()) return;
+    var l = line.getBoundingClientRect(), b = box.getBoundingClientRect();
+    var moves = [l.bottom - b.top + 8, l.top - b.bottom - 8];
+    var scrollers = [line.closest('.lesson-body'), document.scrollingElement];
+    for (var i = 0; i < scrollers.length; ++i) {
+      var scroller = scrollers[i];
+      if (!scroller) continue;
+      var before = scroller.scrollTop;
+      for (var j = 0; j < moves.length; ++j) {
+        scroller.scrollTop = before + moves[j];
+        if (!covered()) return;
+      }
+      scroller.scrollTop = before;
+    }
+  }
+
   var tokenClasses = ['plain', 'keyword', 'type', 'name', 'string', 'number', 'comment',
                       'preprocessor', 'operator'];
 
@@ -306,6 +331,7 @@ var SzablonyPage = (function () {
         document.body.insertBefore(box, document.body.firstChild);
         box.show();
         ok.focus();
+        uncover(lesson.marked, box);
       });
     }
   };
