@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include <X11/Xlib.h>
@@ -126,6 +127,15 @@ private:
 };
 
 }  // namespace
+
+bool WindowPlace::ClientsPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void WindowPlace::GiveKeyboardBack(QWidget* window) {
+    if (window == nullptr || !window->isVisible() || !ClientsPlaceWindows()) return;
+    window->activateWindow();
+}
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window) {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
