@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,7 +47,7 @@ protected:
     std::string RunOn(const std::string& input, TerminalOptions options = {}) {
         std::istringstream in(input);
         std::ostringstream out;
-        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::move(options));
+        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::cerr, std::move(options));
         ScopedFrontend active(*frontend);
         application.Run();
         return out.str();

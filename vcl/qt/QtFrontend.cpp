@@ -9,7 +9,7 @@
 #include <QTranslator>
 
 #include <clocale>
-#include <iostream>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -104,7 +104,8 @@ public:
 
     void ShowError(const AnsiString& caption, const AnsiString& text) override {
         if (gone_) {  // not lost
-            std::cerr << caption.str() << ": " << text.str() << std::endl;
+            const std::string line = caption.str() + ": " + text.str() + "\n";
+            std::fwrite(line.data(), 1, line.size(), stderr);
             return;
         }
         ShowBox(caption, text, QMessageBox::Critical);

@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <istream>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 #include "BoxFrame.h"
 #include "Commands.h"
@@ -48,9 +49,10 @@ std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
 
 class TerminalFrontend : public Frontend {
 public:
-    TerminalFrontend(std::istream& in, std::ostream& out, TerminalOptions options,
+    TerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors, TerminalOptions options,
                      const FileBuffer* inFile = nullptr, const FileBuffer* outFile = nullptr)
-        : in_(in), out_(out), options_(std::move(options)), inFile_(inFile), outFile_(outFile) {}
+        : in_(in), out_(out), errors_(errors), options_(std::move(options)), inFile_(inFile),
+          outFile_(outFile) {}
 
     void ShowForm(TForm& form) override { PrintWindow(form); }
     void Run(TForm& mainForm) override;
@@ -105,6 +107,7 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
+    std::ostream& errors_;
     TerminalOptions options_;
     const FileBuffer* inFile_;
     const FileBuffer* outFile_;
@@ -237,7 +240,7 @@ void TerminalFrontend::PrintBoxOrigin() {
 void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std::string& text) {
     if (ended_) {
         // Nobody is left to close the box. A message is dropped; an error is not lost.
-        if (error) std::cerr << caption << ": " << text << '\n';
+        if (error) errors_ << caption << ": " << text << '\n';
         return;
     }
     out_ << '\n';
@@ -298,29 +301,36 @@ void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
     }
     status_ = kExitInputOutputError;
     if (Application != nullptr && !Application->Title.IsEmpty())
-        std::cerr << Application->Title.str() << ": ";
-    std::cerr << what;
-    if (error != 0) std::cerr << ": " << std::strerror(error);
-    std::cerr << std::endl;
+        errors_ << Application->Title.str() << ": ";
+    errors_ << what;
+    if (error != 0) errors_ << ": " << std::strerror(error);
+    errors_ << std::endl;
 }
 
-// The process's own standard input and output, made before the front end that uses them.
+// The process's own standard streams, made before the front end that uses them. Standard
+// error is written at once, each output as it comes, as std::cerr writes; std::cerr itself is
+// not used, as <iostream> would set up all the standard streams, and the C++ locale with them,
+// at every start of the program, the window's too.
 class ProcessStreams {
 protected:
     explicit ProcessStreams(ClosedStreams closed)
-        : input_(STDIN_FILENO, closed.input), output_(STDOUT_FILENO, closed.output) {}
+        : input_(STDIN_FILENO, closed.input), output_(STDOUT_FILENO, closed.output), error_(STDERR_FILENO) {
+        err_.setf(std::ios_base::unitbuf);
+    }
 
     FileBuffer input_;
     FileBuffer output_;
+    FileBuffer error_;
     std::istream in_{&input_};
     std::ostream out_{&output_};
+    std::ostream err_{&error_};
 };
 
 class ProcessTerminalFrontend final : private ProcessStreams, public TerminalFrontend {
 public:
     ProcessTerminalFrontend(ClosedStreams closed, TerminalOptions options)
         : ProcessStreams(closed),
-          TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, std::move(options),
+          TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, ProcessStreams::err_, std::move(options),
                            &input_, &output_) {}
 };
 
@@ -338,9 +348,9 @@ std::size_t TerminalColumns(int fd) {
 
 }  // namespace
 
-std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
+std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors,
                                                  TerminalOptions options) {
-    return std::make_unique<TerminalFrontend>(in, out, std::move(options));
+    return std::make_unique<TerminalFrontend>(in, out, errors, std::move(options));
 }
 
 std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed) {
