@@ -39,7 +39,7 @@ class TMark : public TControl {
 public:
     using TControl::TControl;
     static const TControlClass& StaticClass() {
-        static const TControlClass c = TPublish<TMark>("TMark", TControl::StaticClass());
+        static const TControlClass c = TPublish<TMark, TControl>("TMark");
         return c;
     }
     const TControlClass& Class() const override { return StaticClass(); }

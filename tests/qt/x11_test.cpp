@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "DesignedWindow.h"
@@ -65,6 +66,14 @@ TEST(DisplayProbe, GivesUpWithoutEndingTheProcessWhenTheDisplayCannotBeOpened) {
         EXPECT_TRUE(ExitedWithZero(result.status)) << "status " << result.status.value_or(-1);
         EXPECT_EQ(result.output, "none\n");
     }
+}
+
+// With no platform named and no display in the session, Qt is not tried at all, and the front
+// end says nothing: there is no display, which is no fault.
+TEST(DisplayProbe, IsNotTriedAndSaysNothingWhereNoDisplayIsAskedFor) {
+    Child probe({"sh", "-c", "exec \"$0\" 2>&1", QT_FRONTEND_PROBE}, CleanEnvironment(), true);
+    EXPECT_EQ(probe.ReadOutput(), "none\n");
+    EXPECT_TRUE(ExitedWithZero(probe.Wait(30s)));
 }
 
 TEST(DisplayProbe, ComesUpOnTheDisplayAndReadsItsSetting) {
@@ -157,6 +166,7 @@ public:
     ~SilentServer() {
         if (fd_ >= 0) close(fd_);
     }
+    SilentServer(SilentServer&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     bool Listening() const { return fd_ >= 0; }
@@ -176,10 +186,15 @@ SilentServer SilentUnix(const std::string& path, bool abstract) {
 // The program does not wait for ever on a display that never answers: it names it and runs in
 // the terminal.
 TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
-    const std::string number = UnusedDisplay().substr(1);
-    // X on its abstract socket, as X servers on Linux listen.
-    SilentServer x = SilentUnix("/tmp/.X11-unix/X" + number, true);
-    ASSERT_TRUE(x.Listening());
+    // X on its abstract socket, as X servers on Linux listen, on a number no other process
+    // holds (another test run may bind the first unused one at the same moment).
+    std::string number = UnusedDisplay().substr(1);
+    std::optional<SilentServer> x;
+    for (int tries = 0; tries < 50 && !(x && x->Listening()); ++tries) {
+        if (tries > 0) number = std::to_string(std::stoi(number) + 1);
+        x.emplace(SilentUnix("/tmp/.X11-unix/X" + number, true));
+    }
+    ASSERT_TRUE(x->Listening());
     // X over TCP, on the first display number whose port is free.
     std::optional<SilentServer> tcp;
     int tcpNumber = 50;

@@ -13,7 +13,7 @@ class TGauge : public TControl {
 public:
     using TControl::TControl;
     static const TControlClass& StaticClass() {
-        static const TControlClass c = TPublish<TGauge>("TGauge", TControl::StaticClass())
+        static const TControlClass c = TPublish<TGauge, TControl>("TGauge")
             .Integer("Progress", &TGauge::Progress, 0, 100)
             .Choice("BarColor", &TGauge::BarColor, kColorNames, "colour");
         return c;
@@ -29,7 +29,7 @@ class TBigButton : public TButton {
 public:
     using TButton::TButton;
     static const TControlClass& StaticClass() {
-        static const TControlClass c = TPublish<TBigButton>("TBigButton", TButton::StaticClass());
+        static const TControlClass c = TPublish<TBigButton, TButton>("TBigButton");
         return c;
     }
     const TControlClass& Class() const override { return StaticClass(); }

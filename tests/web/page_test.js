@@ -15,9 +15,10 @@
 //   error     a page whose form description is broken: the error box
 //   lesson    F1 and the button's menu show its lesson beside the window, the code as in the
 //             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
-//             marks the line that showed it and says which box it is; Escape closes it
+//             marks the line that showed it and says which box it is, and scrolls by wheel
+//             and keyboard while the window's buttons cannot be pressed; Escape closes it
 //   phone     on a phone's narrow screen, touched: the whole window on the screen, and each box
-//             of a button whole and centred on what the screen shows
+//             of a button whole and centred on what the screen shows, with the lesson open too
 'use strict';
 
 const fs = require('fs');
@@ -74,7 +75,8 @@ async function readBox(page) {
     const r = box.getBoundingClientRect();
     return {
       open: open.length,
-      modal: box.matches(':modal'),
+      // Modal to the window: the window inert behind it, the box itself not.
+      modal: document.getElementById('szablony').inert && !box.closest('[inert]'),
       caption: box.querySelector('.caption-bar').textContent,
       text: box.querySelector('.box-text').textContent,
       error: box.classList.contains('error'),
@@ -108,7 +110,7 @@ function checkBoxes(boxes, expectedTexts, what) {
   checkEqual(boxes.map((b) => b.text), expectedTexts, `${what}: the texts of the boxes, in order`);
   boxes.forEach((b, i) => {
     const where = `${what}, box ${i + 1}`;
-    check(b.open === 1 && b.modal, `${where}: one box open at a time, and modal (${b.open} open)`);
+    check(b.open === 1 && b.modal, `${where}: one box open at a time, the window inert behind it (${b.open} open)`);
     checkEqual(b.caption, TITLE, `${where}: caption`);
     check(!b.error, `${where}: a message box, not an error box`);
     check(b.okFocused, `${where}: OK has the focus`);
@@ -238,6 +240,64 @@ const lessonShown = (page) => page.evaluate(() => {
   };
 });
 
+// While a box is open: the lesson scrolls by the mouse wheel, and by keyboard once Tab has
+// moved to it from OK; a click on a button of the window neither reaches nor focuses it.
+async function checkLessonWhileBoxOpen(page) {
+  const code = '#lesson .lesson-body';
+  const scrollTop = () => page.$eval(code, (e) => e.scrollTop);
+  // Scrolled toward the side that has room; true when scrollTop moved.
+  const scrolls = async (how) => {
+    const before = await page.$eval(code, (e) => ({ top: e.scrollTop, room: e.scrollHeight - e.clientHeight }));
+    check(before.room > 0, `the lesson is longer than its panel (${before.room})`);
+    await how(before.top < before.room / 2 ? 1 : -1);
+    return page.waitForFunction(([s, top]) => document.querySelector(s).scrollTop !== top,
+      [code, before.top], { timeout: 3000 }).then(() => true, () => false);
+  };
+  const corner = await page.$eval(code, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + 20, y: r.top + 20 };
+  });
+  check(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).closest('#lesson') !== null, corner),
+    'with a box open: the lesson is not covered');
+  await page.mouse.move(corner.x, corner.y);
+  check(await scrolls((down) => page.mouse.wheel(0, 200 * down)),
+    `with a box open: the lesson scrolls by the mouse wheel (scrollTop ${await scrollTop()})`);
+
+  await page.evaluate(() => {
+    window.windowClicks = 0;
+    document.getElementById('window').addEventListener('click', () => { window.windowClicks += 1; });
+  });
+  const button = await page.$eval('#Button1', (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  await page.mouse.click(button.x, button.y);
+  await page.evaluate(() => document.getElementById('Button1').focus());
+  const after = await page.evaluate(() => ({
+    clicks: window.windowClicks, focused: document.activeElement.id, open: document.querySelectorAll('dialog[open]').length,
+  }));
+  checkEqual(after, { clicks: 0, focused: '', open: 1 },
+    'with a box open: a click on Button1 does not reach it, nor does it take the focus');
+
+  // What a screen reader gets: the box a dialog, not modal to the page (the lesson can be read),
+  // and of the window's buttons none.
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r)
+    .map((n) => n.name && n.name.value);
+  checkEqual({ dialogs: role('dialog'), buttons: role('button'), lessons: role('complementary') },
+    { dialogs: [TITLE], buttons: ['OK'], lessons: ['<int,string>'] },
+    'with a box open, to a screen reader: the box, its one button and the lesson');
+
+  await page.focus('dialog[open] .box-ok');
+  await page.keyboard.press('Tab');
+  check(await page.evaluate((s) => document.activeElement === document.querySelector(s), code),
+    'with a box open: Tab goes from OK to the lesson, past the window\'s buttons');
+  check(await scrolls((down) => page.keyboard.press(down > 0 ? 'PageDown' : 'PageUp')),
+    'with a box open: the lesson scrolls by keyboard');
+}
+
 async function checkLesson(page) {
   // F1 on "<int,string>".
   await page.focus('#Button3');
@@ -269,16 +329,21 @@ async function checkLesson(page) {
     `the lesson beside the window, not over it (${JSON.stringify(shown.rect)}, the window ${JSON.stringify(frame)})`);
   checkEqual(await focused(page), 'Button3', 'the focus stays on the button');
 
-  // Pressing the button: each box marks its line.
+  // Pressing the button: each box marks its line. At the first, the lesson is used while the
+  // box is open; Enter then closes it from the lesson.
   const texts = designed.boxes.Button3;
   const marks = [];
   const boxes = await runPress(page, () => page.keyboard.press('Enter'), async () => {
     const now = await lessonShown(page);
     marks.push({ marked: now.marked, status: now.status });
-    if (marks.length === 1) await page.screenshot({ path: path.join(out, 'lesson.png') });
+    if (marks.length === 1) {
+      await page.screenshot({ path: path.join(out, 'lesson.png') });
+      await checkLessonWhileBoxOpen(page);
+    }
     await page.keyboard.press('Enter');
   });
   checkEqual(boxes.map((b) => b.text), texts, 'with the lesson open: Button3\'s boxes as ever');
+  check(boxes.every((b) => b.okFocused && b.modal), 'with the lesson open: each box has the focus, the window inert');
   marks.forEach((m, i) => {
     check(m.marked.length === 1 && m.marked[0].includes('ShowMessage'),
       `box ${i + 1}: one line marked, a ShowMessage (${JSON.stringify(m.marked)})`);
@@ -434,7 +499,14 @@ async function main() {
       const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= r.width + 0.5 && r.bottom <= r.height + 0.5;
       const frame = await onScreen('#window');
       check(inside(frame), `the whole window on the phone's screen (${JSON.stringify(frame)})`);
-      for (const name of ['Button7', 'Button1']) {
+      // Button3 with its lesson open: the page taller, the box still whole and centred.
+      for (const name of ['Button7', 'Button1', 'Button3']) {
+        if (name === 'Button3') {
+          await page.focus('#Button3');
+          await page.keyboard.press('F1');
+          await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
+            document.body.getAttribute('data-state') === 'waiting');
+        }
         let boxes = 0;
         await runPress(page, () => page.tap(`#${name}`), async (index) => {
           const box = await onScreen('dialog[open]');
@@ -443,7 +515,15 @@ async function main() {
           check(inside(box), `${name}, box ${index + 1}: whole on the screen (${JSON.stringify(box)})`);
           check(Math.abs(off[0]) <= 2 && Math.abs(off[1]) <= 2,
             `${name}, box ${index + 1}: centred on the screen (off by ${off})`);
-          if (name === 'Button7') await page.screenshot({ path: path.join(out, 'phone.png') });
+          if (name === 'Button3') {
+            const line = await onScreen('#lesson .line.marked');
+            check(line.bottom <= box.top || line.top >= box.bottom,
+              `${name}, box ${index + 1}: the marked line not under the box (${JSON.stringify([line, box])})`);
+            check(inside(line), `${name}, box ${index + 1}: the marked line on the screen (${JSON.stringify(line)})`);
+          }
+          if (index === 0 && name !== 'Button1') {
+            await page.screenshot({ path: path.join(out, name === 'Button7' ? 'phone.png' : 'phone-lesson.png') });
+          }
           await page.tap('dialog[open] .box-ok');
         });
         checkEqual(boxes, texts(name).length, `${name}: every box shown on the phone`);

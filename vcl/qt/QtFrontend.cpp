@@ -138,10 +138,14 @@ private:
     bool iconWorn_ = false;
 };
 
+// Says in one line on standard error why no window is shown.
+void SayWhy(const std::string& sentence) { std::fprintf(stderr, "%s\n", sentence.c_str()); }
+
 }  // namespace
 
 std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms allowed) {
     auto commandLine = std::make_unique<QtCommandLine>(argc, argv);
+    if (!commandLine->displayAsked) return nullptr;
     // TRANSLATORS: %1 is the name of Qt's platform plugin, "xcb" or "wayland".
     const std::string unusable = Substitute(
         Tr("The window cannot be shown (Qt platform \"%1\"), so the program runs in the terminal "
@@ -152,7 +156,7 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     if (const auto& silent = displays.Silent()) {
         // TRANSLATORS: %1 is the platform plugin's name, %2 the display ("DISPLAY=:5"),
         // %3 a number of seconds.
-        StartupLog().ReplaceBy(Substitute(
+        SayWhy(Substitute(
             Tr("The window cannot be shown (Qt platform \"%1\": %2 did not answer within %3 "
                "seconds), so the program runs in the terminal instead."),
             {commandLine->platforms, *silent, std::to_string(kDisplayAnswerTime.count() / 1000)}));
@@ -160,7 +164,7 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     }
     // A platform that may end the process when it finds no screen is tried in a child first.
     if (!StartsWithoutRisk(commandLine->platforms) && !ShowsWindowsInChild(*commandLine)) {
-        StartupLog().ReplaceBy(unusable);
+        SayWhy(unusable);
         return nullptr;
     }
     // The program lays its windows out itself, in whole screen pixels, scaling by the screen's

@@ -10,8 +10,10 @@
 // by name (QT_QPA_PLATFORM=offscreen) and allow with Invisible.
 enum class QtPlatforms { Visible, Invisible };
 
-// Brings Qt up on the process's command line; nullptr when no display can be used (none can
-// be opened, or the platform shows nothing and only visible ones are allowed). Then one
+// Brings Qt up on the process's command line; nullptr when there is no display. Where none is
+// asked for (no platform on the command line or in QT_QPA_PLATFORM, no WAYLAND_DISPLAY or
+// DISPLAY), Qt is not tried and nothing is said. Where the one asked for cannot be used (it
+// cannot be opened, or the platform shows nothing and only visible ones are allowed), one
 // sentence on standard error says why, and nothing else from Qt reaches it.
 std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv,
                                            QtPlatforms allowed = QtPlatforms::Visible);

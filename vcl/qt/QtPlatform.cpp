@@ -40,12 +40,14 @@ QtCommandLine::QtCommandLine(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         std::string_view argument = argv[i] != nullptr ? argv[i] : "";
         if (i > 0 && (argument == "-platform" || argument == "--platform")) {
+            displayAsked = true;
             if (i + 1 < argc && argv[i + 1] != nullptr) platforms = argv[i + 1];
             ++i;
             continue;
         }
         arguments.emplace_back(argument);
     }
+    displayAsked = displayAsked || Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY") || Set("DISPLAY");
     if (platforms.empty() && Set("QT_QPA_PLATFORM")) platforms = std::getenv("QT_QPA_PLATFORM");
     if (platforms.empty()) {
         if (Set("WAYLAND_DISPLAY")) platforms = "wayland";
@@ -77,12 +79,9 @@ bool ShowsWindowsInChild(QtCommandLine& commandLine) {
             dup2(nowhere, STDERR_FILENO);
         }
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        // Copies: Qt rearranges what it is given.
-        QtCommandLine copy = commandLine;
-        copy.pointers.clear();
-        for (std::string& argument : copy.arguments) copy.pointers.push_back(argument.data());
-        copy.pointers.push_back(nullptr);
-        QGuiApplication application(copy.count, copy.pointers.data());
+        // What Qt rearranges here is the child's own copy of the memory; the parent's command
+        // line stays as it was.
+        QGuiApplication application(commandLine.count, commandLine.pointers.data());
         _exit(PlatformShowsWindows() ? 0 : 1);
     }
     int status = 0;

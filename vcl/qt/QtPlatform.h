@@ -9,13 +9,20 @@
 // (-platform, then QT_QPA_PLATFORM) or the session's, and offscreen after it as the last resort.
 // Without that resort Qt ends the process when no platform starts; with it, coming up on
 // offscreen unasked means the display cannot be opened.
+// Not copyable: its pointers point into its own arguments.
 struct QtCommandLine {
     QtCommandLine(int argc, char** argv);
+    QtCommandLine(const QtCommandLine&) = delete;
+    QtCommandLine& operator=(const QtCommandLine&) = delete;
 
     std::vector<std::string> arguments;
     std::vector<char*> pointers;  // what QApplication reads and rearranges
     int count = 0;
     std::string platforms;        // the list as asked for, before the last resort
+    // Whether a display is asked for at all: a platform on the command line or in
+    // QT_QPA_PLATFORM, or the session's WAYLAND_DISPLAY or DISPLAY. Without one there is no
+    // display to try.
+    bool displayAsked = false;
     bool offscreenAsked = false;
 };
 

@@ -1,14 +1,14 @@
 #include "vcl/Application.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "vcl/FormReader.h"
 #include "vcl/Frontend.h"
@@ -31,9 +31,9 @@ std::string ExecutablePath() {
     std::free(name);
     return path;
 #else
-    char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 #endif
 }
 

@@ -42,10 +42,10 @@ public:
             token.kind = Tok::NewLine;
             return token;
         }
-        if (IsIdentStart(c)) return Ident(token);
+        if (IsIdentStart(c)) return Ident();
         if (IsDigit(c) || ((c == '-' || c == '+') && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])))
-            return Integer(token);
-        if (c == '\'' || c == '#') return String(token);
+            return Integer();
+        if (c == '\'' || c == '#') return String();
         ++pos_;
         switch (c) {
             case ':': token.kind = Tok::Colon; return token;
@@ -76,15 +76,17 @@ private:
             ++pos_;
     }
 
-    Token Ident(Token& token) {
+    // Each of these reads a token that starts here, on the current line.
+    Token Ident() {
+        Token token{Tok::Ident, {}, 0, line_};
         std::size_t start = pos_;
         while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
-        token.kind = Tok::Ident;
         token.text = std::string(text_.substr(start, pos_ - start));
         return token;
     }
 
-    Token Integer(Token& token) {
+    Token Integer() {
+        Token token{Tok::Integer, {}, 0, line_};
         std::size_t start = pos_;
         if (text_[pos_] == '-' || text_[pos_] == '+') ++pos_;
         while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
@@ -94,14 +96,13 @@ private:
         auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (error != std::errc() || end != digits.data() + digits.size())
             Fail(line_, "number " + std::string(digits) + " is out of range");
-        token.kind = Tok::Integer;
         token.number = value;
         return token;
     }
 
     // A string is a run of quoted pieces ('it''s') and character codes (#39), side by side.
-    Token String(Token& token) {
-        token.kind = Tok::String;
+    Token String() {
+        Token token{Tok::String, {}, 0, line_};
         char32_t high = 0;  // the first half of a surrogate pair, waiting for the second
         while (pos_ < text_.size() && (text_[pos_] == '\'' || text_[pos_] == '#')) {
             if (text_[pos_] == '#') {
@@ -178,17 +179,15 @@ public:
     void ReadRoot() {
         SkipNewLines();
         auto [name, className, line] = ReadHeader();
-        const TFormClass& formClass = formClass_;
-        if (className != formClass.Name().str())
-            Fail(line, "the form is a " + formClass.Name().str() + ", not a " + className);
-        TForm& form = form_;
-        form.SetName(name);
-        int end = ReadBody(form, true);
+        if (className != formClass_.Name().str())
+            Fail(line, "the form is a " + formClass_.Name().str() + ", not a " + className);
+        form_.SetName(name);
+        int end = ReadBody(form_, true);
         SkipNewLines();
         if (token_.kind != Tok::End) Fail(token_.line, "text after the form's end");
-        for (const AnsiString& field : formClass.FieldNames())
-            if (form.FindComponent(field) == nullptr)
-                Fail(end, formClass.Name().str() + " publishes the field " + field.str() +
+        for (const AnsiString& field : formClass_.FieldNames())
+            if (form_.FindComponent(field) == nullptr)
+                Fail(end, formClass_.Name().str() + " publishes the field " + field.str() +
                               ", but the form has no component of that name");
     }
 
@@ -263,17 +262,15 @@ private:
 
     void ReadChild() {
         auto [name, className, line] = ReadHeader();
-        TForm& form = form_;
-        const TFormClass& formClass = formClass_;
-        if (form.FindComponent(name) != nullptr) Fail(line, "a second component named " + name);
+        if (form_.FindComponent(name) != nullptr) Fail(line, "a second component named " + name);
         const TRegisteredControl* registered = FindControlClass(className);
         if (registered == nullptr) Fail(line, "unknown class " + className);
-        TControl* control = registered->create(&form);
+        TControl* control = registered->create(&form_);
         control->SetName(name);
-        control->Parent = &form;
-        switch (formClass.BindField(form, name, *control)) {
+        control->Parent = &form_;
+        switch (formClass_.BindField(form_, name, *control)) {
             case TFormClass::Binding::Bound: break;
-            case TFormClass::Binding::NoField: Fail(line, formClass.Name().str() + " publishes no field " + name);
+            case TFormClass::Binding::NoField: Fail(line, formClass_.Name().str() + " publishes no field " + name);
             case TFormClass::Binding::WrongClass: Fail(line, "the field " + name + " does not hold a " + className);
         }
         ReadBody(*control, false);

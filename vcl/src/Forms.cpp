@@ -9,7 +9,7 @@ TForm::~TForm() {
 }
 
 const TControlClass& TForm::StaticClass() {
-    static const TControlClass c = TPublish<TForm>("TForm", TControl::StaticClass())
+    static const TControlClass c = TPublish<TForm, TControl>("TForm")
         .Choice("Color", &TForm::Color, kColorNames, "colour")
         .Integer("PixelsPerInch", &TForm::PixelsPerInch, 1, 10000)
         .Integer("TextHeight", &TForm::TextHeight, 1, 10000)

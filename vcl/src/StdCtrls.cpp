@@ -6,7 +6,7 @@
 // ---- TButton ----
 
 const TControlClass& TButton::StaticClass() {
-    static const TControlClass c = TPublish<TButton>("TButton", TControl::StaticClass())
+    static const TControlClass c = TPublish<TButton, TControl>("TButton")
         .Integer("TabOrder", &TButton::TabOrder, 0, 32767)
         .Event("OnClick", &TButton::OnClick);
     return c;
@@ -25,7 +25,7 @@ void TButton::Click() noexcept {
 // ---- TLabel ----
 
 const TControlClass& TLabel::StaticClass() {
-    static const TControlClass c = TPublish<TLabel>("TLabel", TControl::StaticClass())
+    static const TControlClass c = TPublish<TLabel, TControl>("TLabel")
         .Boolean("AutoSize", &TLabel::AutoSize);
     return c;
 }

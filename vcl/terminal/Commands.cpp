@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "vcl/StdCtrls.h"
@@ -37,11 +38,12 @@ bool IsQuit(std::string_view command) {
 }
 
 std::size_t ButtonNumber(std::string_view text, std::size_t count) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
-    if (text.size() > 9) return 0;  // more than any form has buttons
+    // Digits only, every one of them: no sign, no blank. A number too large to hold names no
+    // button either.
+    const char* end = text.data() + text.size();
     std::size_t number = 0;
-    for (char c : text) number = number * 10 + static_cast<std::size_t>(c - '0');
+    auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end) return 0;
     return number >= 1 && number <= count ? number : 0;
 }
 

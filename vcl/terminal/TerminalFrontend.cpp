@@ -33,26 +33,52 @@ constexpr std::string_view kNormal = "\x1b[0m";
 
 // The terminal shows a form's buttons, which a typed line presses, and its labels: the controls
 // whose class is TButton or TLabel or derives from one of them. Any other control is left out.
-// These are the form's controls whose class is Control's or derives from it, in column order:
-// by Top, then Left.
+// These are the form's controls of class Control or one derived from it, in column order: by
+// Top, then Left.
 template <class Control>
 std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     std::vector<Control*> found;
     for (TControl* control : form.Controls())
-        if (control->Class().InheritsFrom(Control::StaticClass()))
-            found.push_back(&dynamic_cast<Control&>(*control));
+        if (auto* shown = dynamic_cast<Control*>(control)) found.push_back(shown);
     std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
         return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
     });
     return found;
 }
 
-class TerminalFrontend : public Frontend {
+// The process's own standard streams. Standard error is written at once, each output as it
+// comes, as std::cerr writes; std::cerr itself is not used, as <iostream> would set up all the
+// standard streams, and the C++ locale with them, at every start of the program, the window's
+// too.
+struct ProcessStreams {
+    explicit ProcessStreams(ClosedStreams closed)
+        : input(STDIN_FILENO, closed.input), output(STDOUT_FILENO, closed.output), error(STDERR_FILENO) {
+        errors.setf(std::ios_base::unitbuf);
+    }
+
+    FileBuffer input;
+    FileBuffer output;
+    FileBuffer error;
+    std::istream in{&input};
+    std::ostream out{&output};
+    std::ostream errors{&error};
+};
+
+class TerminalFrontend final : public Frontend {
 public:
-    TerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors, TerminalOptions options,
-                     const FileBuffer* inFile = nullptr, const FileBuffer* outFile = nullptr)
-        : in_(in), out_(out), errors_(errors), options_(std::move(options)), inFile_(inFile),
-          outFile_(outFile) {}
+    // On the given streams, whose failures are checked but whose causes are not known; what
+    // the process says on standard error goes to errors.
+    TerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors, TerminalOptions options)
+        : in_(in), out_(out), errors_(errors), options_(std::move(options)) {}
+    // On the process's standard streams, which it owns.
+    TerminalFrontend(ClosedStreams closed, TerminalOptions options)
+        : process_(std::in_place, closed),
+          in_(process_->in),
+          out_(process_->out),
+          errors_(process_->errors),
+          options_(std::move(options)),
+          inFile_(&process_->input),
+          outFile_(&process_->output) {}
 
     void ShowForm(TForm& form) override { PrintWindow(form); }
     void Run(TForm& mainForm) override;
@@ -105,12 +131,14 @@ private:
     // Ends the session after a failed write or read: says so once, on standard error.
     void Fail(const char* what, const FileBuffer* file);
 
+    // The process's streams when the front end owns them: made before in_ and out_ refer to them.
+    std::optional<ProcessStreams> process_;
     std::istream& in_;
     std::ostream& out_;
     std::ostream& errors_;
     TerminalOptions options_;
-    const FileBuffer* inFile_;
-    const FileBuffer* outFile_;
+    const FileBuffer* inFile_ = nullptr;  // the files under in_ and out_, when known
+    const FileBuffer* outFile_ = nullptr;
     // Nobody is left to read or answer: the input has ended, or a write or read failed.
     bool ended_ = false;
     int status_ = 0;
@@ -307,33 +335,6 @@ void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
     errors_ << std::endl;
 }
 
-// The process's own standard streams, made before the front end that uses them. Standard
-// error is written at once, each output as it comes, as std::cerr writes; std::cerr itself is
-// not used, as <iostream> would set up all the standard streams, and the C++ locale with them,
-// at every start of the program, the window's too.
-class ProcessStreams {
-protected:
-    explicit ProcessStreams(ClosedStreams closed)
-        : input_(STDIN_FILENO, closed.input), output_(STDOUT_FILENO, closed.output), error_(STDERR_FILENO) {
-        err_.setf(std::ios_base::unitbuf);
-    }
-
-    FileBuffer input_;
-    FileBuffer output_;
-    FileBuffer error_;
-    std::istream in_{&input_};
-    std::ostream out_{&output_};
-    std::ostream err_{&error_};
-};
-
-class ProcessTerminalFrontend final : private ProcessStreams, public TerminalFrontend {
-public:
-    ProcessTerminalFrontend(ClosedStreams closed, TerminalOptions options)
-        : ProcessStreams(closed),
-          TerminalFrontend(ProcessStreams::in_, ProcessStreams::out_, ProcessStreams::err_, std::move(options),
-                           &input_, &output_) {}
-};
-
 // The width of the terminal on fd as it is now; COLUMNS, then 80, when it cannot be asked.
 std::size_t TerminalColumns(int fd) {
     winsize size{};
@@ -358,7 +359,7 @@ std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed) {
     TerminalOptions options =
         ChooseOptions(outputIsTerminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
     options.columns = [] { return TerminalColumns(STDOUT_FILENO); };
-    return std::make_unique<ProcessTerminalFrontend>(closed, std::move(options));
+    return std::make_unique<TerminalFrontend>(closed, std::move(options));
 }
 
 TerminalOptions ChooseOptions(bool outputIsTerminal, const char* noColor, const char* term) {

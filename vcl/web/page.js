@@ -12,6 +12,31 @@ var SzablonyPage = (function () {
   // The lesson shown: its sections (each a map from line numbers to their elements), the line
   // being written and the line marked.
   var lesson = { sections: [], line: null, marked: null };
+  // Where a box stands over the lesson's marked line (a narrow screen, the lesson under the
+  // window), the lesson or the page scrolls so that line shows just above the box, or else
+  // just below it; where neither can scroll far enough, the scroll is left as it was.
+  function uncover(line, box) {
+    if (!line) return;
+    function covered() {
+      var l = line.getBoundingClientRect(), b = box.getBoundingClientRect();
+      return l.bottom > b.top && l.top < b.bottom;
+    }
+    if (!covered()) return;
+    var l = line.getBoundingClientRect(), b = box.getBoundingClientRect();
+    var moves = [l.bottom - b.top + 8, l.top - b.bottom - 8];
+    var scrollers = [line.closest('.lesson-body'), document.scrollingElement];
+    for (var i = 0; i < scrollers.length; ++i) {
+      var scroller = scrollers[i];
+      if (!scroller) continue;
+      var before = scroller.scrollTop;
+      for (var j = 0; j < moves.length; ++j) {
+        scroller.scrollTop = before + moves[j];
+        if (!covered()) return;
+      }
+      scroller.scrollTop = before;
+    }
+  }
+
   var tokenClasses = ['plain', 'keyword', 'type', 'name', 'string', 'number', 'comment',
                       'preprocessor', 'operator'];
 
@@ -198,7 +223,10 @@ var SzablonyPage = (function () {
       status.setAttribute('aria-live', 'polite');
       aside.appendChild(bar);
       aside.appendChild(status);
-      aside.appendChild(element('div', 'lesson-body'));
+      // The code scrolls by keyboard too, once the learner has moved to it.
+      var code = element('div', 'lesson-body');
+      code.tabIndex = 0;
+      aside.appendChild(code);
       lesson = { sections: [], line: null, marked: null };
     },
 
@@ -251,7 +279,9 @@ var SzablonyPage = (function () {
       buttons.forEach(function (b) { b.disabled = true; });
     },
 
-    // One modal box; resolves when it is closed (OK, Enter or Escape).
+    // One box, modal to the window only: while it is open the window is inert (its buttons can
+    // be neither pressed nor focused) and the lesson beside it can still be scrolled and read.
+    // Resolves when the box is closed (OK, Enter or Escape).
     showBox: function (error, caption, text) {
       return new Promise(function (resolve) {
         var box = element('dialog', error ? 'box error' : 'box');
@@ -271,29 +301,37 @@ var SzablonyPage = (function () {
         box.setAttribute('aria-label', caption);
         box.setAttribute('aria-describedby', 'box-text');
         message.id = 'box-text';
+        var form = document.getElementById('szablony');
 
         var done = false;
         function finish() {
           if (done) return;
           done = true;
+          document.removeEventListener('keydown', onKey, true);
           box.close();
           box.remove();
+          // The window takes the focus again once the program has gone on.
+          form.inert = false;
           resolve();
         }
+        // Enter and Escape close the box wherever the focus is on the page (the box, or the
+        // lesson the learner scrolls): the window, the one other place, is inert. Taken at the
+        // key's going down, so the same key does not go on to press what has the focus next.
+        function onKey(event) {
+          if (event.key !== 'Enter' && event.key !== 'Escape') return;
+          event.preventDefault();
+          event.stopPropagation();
+          finish();
+        }
         ok.addEventListener('click', finish);
-        // Escape: the box closes as by OK.
         box.addEventListener('cancel', function (event) { event.preventDefault(); finish(); });
-        // Enter closes the box wherever its focus is. Taken at the key's going down, so the
-        // same key does not go on to press what has the focus next.
-        box.addEventListener('keydown', function (event) {
-          if (event.key === 'Enter') {
-            event.preventDefault();
-            finish();
-          }
-        });
-        document.body.appendChild(box);
-        box.showModal();
+        document.addEventListener('keydown', onKey, true);
+        form.inert = true;
+        // First on the page, so Tab goes from OK to the lesson and Shift+Tab back.
+        document.body.insertBefore(box, document.body.firstChild);
+        box.show();
         ok.focus();
+        uncover(lesson.marked, box);
       });
     }
   };

@@ -1,6 +1,10 @@
 #pragma once
-// The seam between the library's core and what realizes it on screen. The core owns every
-// observable behaviour; a front end only shows forms and boxes and runs the message loop.
+// The seam between the library's core and what realizes it for a user. The core owns what every
+// front end shows alike: the texts and their order, the exception barrier around handlers, the
+// scaling and title rules, and the lessons' data. A front end shows forms and boxes and runs
+// the message loop, and owns behaviour of its own besides: the terminal its command words, its
+// box layout and the lesson as text; Qt where its windows and boxes go on the desktop, and its
+// lesson window; the web its page, with its controls, dialogs and lesson beside the window.
 
 #include "vcl/AnsiString.h"
 

@@ -1,6 +1,4 @@
-#include "vcl/ControlClass.h"
-
-// ---- Property values ----
+#include "vcl/PropertyValue.h"
 
 namespace {
 
@@ -56,40 +54,4 @@ TNotifyEvent HandlerFor(const TPropertyValue& value, const TReadContext& context
     TNotifyEvent handler = context.handler(name);
     if (!handler) throw EPropertyError(context.formClassName.str() + " publishes no handler " + name);
     return handler;
-}
-
-// ---- Classes ----
-
-bool TControlClass::InheritsFrom(const TControlClass& other) const noexcept {
-    for (const TControlClass* c = this; c != nullptr; c = c->base_)
-        if (c == &other) return true;
-    return false;
-}
-
-const TControlClass::Property* TControlClass::FindProperty(std::string_view name) const {
-    for (const TControlClass* c = this; c != nullptr; c = c->base_)
-        for (const Property& property : c->properties_)
-            if (property.name == name) return &property;
-    return nullptr;
-}
-
-// ---- The registry ----
-
-namespace {
-
-// Built on first use, so that registrations from any source file's start-up find it ready.
-std::map<std::string, TRegisteredControl, std::less<>>& Registry() {
-    static std::map<std::string, TRegisteredControl, std::less<>> registry;
-    return registry;
-}
-
-}  // namespace
-
-void RegisterControlClass(const TControlClass& controlClass, TControlFactory create) {
-    Registry()[controlClass.Name().str()] = {&controlClass, create};
-}
-
-const TRegisteredControl* FindControlClass(std::string_view name) {
-    auto found = Registry().find(name);
-    return found == Registry().end() ? nullptr : &found->second;
 }
