@@ -15,7 +15,3 @@ if(DEFINED ENV{EM_CACHE} AND NOT "$ENV{EM_CACHE}" STREQUAL "")
   endforeach()
 endif()
 include(${_emscripten}/cmake/Modules/Platform/Emscripten.cmake)
-
-# Libraries whose parts register themselves are linked whole, as on the desktop.
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

@@ -70,6 +70,8 @@ public:
     std::string StartWindowManager(const std::string& name, const std::string& jwmConfiguration);
 
     const std::string& Display() const { return display_; }
+    // The root window: its Frame is the whole screen, and CaptureFrame reads what it shows.
+    xcb_window_t Root() const { return root_; }
 
     // The first mapped client window with that title, once there is one within timeout.
     std::optional<xcb_window_t> WaitForWindow(const std::string& title,

@@ -1,17 +1,29 @@
-// The real widgets under a Wayland compositor (weston, headless or nested in an X server, which
-// gives it a keyboard): the window comes up on the wayland platform, each button shows its
-// boxes as transients of the window (the compositor places them), and closing ends the loop;
-// F1 shows the lesson window there too, which marks the line of each box while it is open.
-// Usage: qt_wayland_test headless|nested [gtest options]
+// The real widgets under a Wayland compositor: weston (headless, or nested in an X server, which
+// gives it a keyboard), and sway, mutter and KWin where they are installed, each nested in a
+// private X server whose screen is the compositor's output. The window comes up on the wayland
+// platform, each button shows its boxes as transients of the window (the compositor places
+// them), closing ends the loop, and F1 shows the lesson window there too, which marks the line
+// of each box while it is open. No box asks the compositor to activate a window, and the
+// keyboard comes back to the pressed button; a window taller than the output keeps its title
+// bar on it.
+// Usage: qt_wayland_test headless|nested|sway|mutter|kwin [gtest options]; it ends with 77 where
+// that compositor is not installed.
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "LessonWindow.h"
 #include "WindowFixture.h"
@@ -19,9 +31,141 @@
 
 namespace {
 
-bool nested = false;
+std::string compositor;  // the mode named on the command line
 
-using OnWayland = window_test::MainWindow;
+bool Nested() { return compositor != "headless"; }
+
+// What the program asks the compositor to activate: read from the Wayland library's trace of
+// every request it sends (WAYLAND_DEBUG=client, on the standard error, which goes through here
+// and on to the terminal without the trace), and from Qt's warning where the compositor has no
+// activation protocol and the request goes nowhere.
+class ActivationLog {
+public:
+    struct Counts {
+        int tokens = 0;       // xdg_activation_v1.get_activation_token: Qt asks for one first
+        int activations = 0;  // xdg_activation_v1.activate, each with a token
+        int unsupported = 0;  // asked of a compositor that cannot activate
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+
+    // Before Qt connects to the compositor.
+    void Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        terminal_ = dup(STDERR_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[1]);
+        setenv("WAYLAND_DEBUG", "client", 1);
+        reader_ = std::thread([this, in = fds[0]] { Read(in); });
+    }
+
+    void Stop() {
+        if (!reader_.joinable()) return;
+        dup2(terminal_, STDERR_FILENO);  // the pipe's last writer goes: the reader ends
+        reader_.join();
+        close(terminal_);
+    }
+
+    // What was asked until now: a mark written after it shows where the reader has got to.
+    Counts Now() {
+        std::unique_lock lock(mutex_);
+        const int mark = ++marksWritten_;
+        const std::string line = "szablony-mark " + std::to_string(mark) + "\n";
+        if (write(STDERR_FILENO, line.data(), line.size()) < 0) return counts_;
+        seen_.wait_for(lock, 10s, [&] { return marksRead_ >= mark; });
+        return counts_;
+    }
+
+private:
+    void Read(int in) {
+        std::string pending;
+        char buffer[65536];
+        for (ssize_t n; (n = read(in, buffer, sizeof buffer)) > 0;) {
+            pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+                Take(std::string_view(pending).substr(0, end + 1));
+        }
+        close(in);
+    }
+
+    void Take(std::string_view line) {
+        std::lock_guard lock(mutex_);
+        if (line.starts_with("szablony-mark ")) {
+            marksRead_ = std::stoi(std::string(line.substr(14)));
+            seen_.notify_all();
+            return;
+        }
+        if (line.find("-> xdg_activation_v1@") != line.npos && line.find(".activate(") != line.npos)
+            ++counts_.activations;
+        if (line.find("-> xdg_activation_v1@") != line.npos && line.find(".get_activation_token(") != line.npos)
+            ++counts_.tokens;
+        if (line.find("does not support QWindow::requestActivate") != line.npos) ++counts_.unsupported;
+        // The trace's lines begin with their time in brackets.
+        if (!line.starts_with('[') && write(terminal_, line.data(), line.size()) < 0) return;
+    }
+
+    int terminal_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable seen_;
+    Counts counts_;
+    int marksWritten_ = 0;
+    int marksRead_ = 0;
+};
+
+ActivationLog activations;
+X11Session* screen = nullptr;  // the X server the compositor is nested in
+
+class OnWayland : public window_test::MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+    }
+
+    // Whether the compositor makes the window active (Qt cannot wait for it on Wayland).
+    bool BecomesActive() {
+        return QTest::qWaitFor([this] { return window->isActiveWindow(); }, 10000);
+    }
+
+    // Where the window's own top left stands on the output, found as a user sees it: the place
+    // on the screen that shows the button as the button draws itself.
+    std::optional<QPoint> ClientOnOutput(const char* name) {
+        QWidget* button = Child<QPushButton>(name);
+        if (button == nullptr) return std::nullopt;
+        std::optional<QPoint> found;
+        (void)QTest::qWaitFor([&] {
+            const QImage look = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const Rect all = screen->Frame(screen->Root());
+            const std::vector<std::uint32_t> shown = screen->CaptureFrame(screen->Root());
+            if (shown.size() != static_cast<std::size_t>(all.width) * all.height) return false;
+            auto matches = [&](int x, int y) {
+                for (int row = 0; row < look.height(); ++row) {
+                    const auto* line = reinterpret_cast<const QRgb*>(look.constScanLine(row));
+                    const std::uint32_t* on = &shown[static_cast<std::size_t>(y + row) * all.width + x];
+                    for (int column = 0; column < look.width(); ++column)
+                        if ((line[column] & 0xffffff) != on[column]) return false;
+                }
+                return true;
+            };
+            // SZABLONY_SCREENSHOTS names a folder to keep what the output showed in.
+            if (const QString folder = qEnvironmentVariable("SZABLONY_SCREENSHOTS"); !folder.isEmpty()) {
+                QImage image(all.width, all.height, QImage::Format_RGB32);
+                for (int y = 0; y < all.height; ++y)
+                    for (int x = 0; x < all.width; ++x)
+                        image.setPixel(x, y, 0xff000000 | shown[static_cast<std::size_t>(y) * all.width + x]);
+                image.save(folder + QStringLiteral("/%1-%2.png").arg(QString::fromStdString(compositor), name));
+            }
+            for (int y = 0; y + look.height() <= all.height; ++y)
+                for (int x = 0; x + look.width() <= all.width; ++x)
+                    if (matches(x, y)) {
+                        found = QPoint(x, y) - button->pos();
+                        return true;
+                    }
+            return false;
+        }, 10000);
+        return found;
+    }
+};
 
 TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland");
@@ -32,7 +176,8 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     // caption, in a 14-pixel font, centred over the whole width and cut where those begin).
     // Under the sanitizers the tests run without them.
     const QMargins frame = window->windowHandle()->frameMargins();
-    const bool titleBars = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+    const bool titleBars = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
+                           compositor != "sway" && compositor != "kwin";
     if (titleBars) {
         EXPECT_GT(frame.top(), 0);
     }
@@ -59,6 +204,87 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     QTimer::singleShot(0, window, [this] { window->close(); });
     CurrentFrontend()->Run(*form);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A compositor may show any request to activate a window as a call for attention (sway flashes
+// the title red): the boxes ask none, and the compositor gives the keyboard back to the window
+// as each box goes, to the button pressed, the one before it having had it. Each button is
+// pressed from the X server's keyboard, which the compositor reads: Qt asks for an activation
+// only with the serial of input the compositor gave it.
+TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton) {
+    if (!Nested()) GTEST_SKIP() << "headless weston has no keyboard";
+    ASSERT_TRUE(BecomesActive());
+    // The keyboard's first key brings the compositor's keyboard to the window (Qt then asks to
+    // activate it, as the focus object changes): a key that presses nothing.
+    struct KeyWatch : QObject {
+        bool released = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            released = released || event->type() == QEvent::KeyRelease;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    ::Child shift({"xdotool", "key", "shift"}, CleanEnvironment({"DISPLAY=" + screen->Display()}));
+    ASSERT_EQ(shift.Wait(10s).value_or(-1), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.released; }, 10000));
+    qApp->removeEventFilter(&watch);
+    const std::vector<designed::ButtonTexts>& buttons = designed::Buttons();
+    QWidget* before = Child<QPushButton>(buttons.back().button);
+    for (const designed::ButtonTexts& b : buttons) {
+        SCOPED_TRACE(b.button);
+        QPushButton* push = Child<QPushButton>(b.button);
+        ASSERT_NE(push, nullptr);
+        before->setFocus(Qt::TabFocusReason);
+        push->setFocus(Qt::TabFocusReason);
+        // Qt asks for the window with the focus to be activated as the focus moves in it (the
+        // compositor has it, so nothing shows): the token it asked for comes back, and is used,
+        // before the press.
+        auto settled = [] {
+            return QTest::qWaitFor([] {
+                const ActivationLog::Counts now = activations.Now();
+                return now.activations >= now.tokens;
+            }, 10000);
+        };
+        ASSERT_TRUE(settled());
+        const ActivationLog::Counts start = activations.Now();
+        BoxWatcher watcher;
+        bool done = false;
+        QMetaObject::Connection clicked =
+            QObject::connect(push, &QPushButton::clicked, push, [&done] { done = true; }, Qt::QueuedConnection);
+        ::Child key({"xdotool", "key", "space"}, CleanEnvironment({"DISPLAY=" + screen->Display()}));
+        EXPECT_EQ(key.Wait(10s).value_or(-1), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        QObject::disconnect(clicked);
+        EXPECT_EQ(watcher.boxes.size(), b.texts.size());
+        EXPECT_TRUE(BecomesActive());
+        EXPECT_EQ(QApplication::focusWidget(), push);
+        EXPECT_TRUE(settled());
+        const ActivationLog::Counts end = activations.Now();
+        EXPECT_EQ(end.tokens - start.tokens, 0);
+        EXPECT_EQ(end.activations - start.activations, 0);
+        EXPECT_EQ(end.unsupported - start.unsupported, 0);
+        std::printf("%s, %s: %d boxes, %d tokens, %d activation requests\n", compositor.c_str(), b.button,
+                    static_cast<int>(watcher.boxes.size()), end.tokens - start.tokens,
+                    end.activations - start.activations + end.unsupported - start.unsupported);
+        before = push;
+    }
+}
+
+// The output (800 x 450) is lower than the form's window with its title bar: the compositor
+// places it, and the window's top, title bar included, stays on the output. Qt draws the bar
+// under weston and mutter (the window's own top left is then as far below the output's top as
+// the bar is high); sway draws its own above the window, and KWin here none (no decoration of
+// its own is installed). Found by its top button, which a window pushed above the output hides.
+TEST_F(OnWayland, AWindowTallerThanTheOutputKeepsItsTitleBarOnIt) {
+    if (!Nested()) GTEST_SKIP() << "headless weston shows nothing to look at";
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const std::optional<QPoint> client = ClientOnOutput("Button1");
+    ASSERT_TRUE(client.has_value()) << "the window's top is not to be seen on the output";
+    EXPECT_GE(client->y(), frame.top());
+    EXPECT_GE(client->x(), frame.left());
+    std::printf("%s: the window's top left at %d,%d, its size %dx%d, Qt's frame %d,%d,%d,%d\n",
+                compositor.c_str(), client->x(), client->y(), window->width(), window->height(), frame.left(),
+                frame.top(), frame.right(), frame.bottom());
 }
 
 TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
@@ -95,7 +321,11 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
     EXPECT_EQ(lesson->MarkedBlock(), -1);
 }
 
-// weston with a socket of its own, in a runtime folder of its own, for the whole test program.
+// The user sway runs as: sway refuses to run as root, so a test run as root makes one.
+constexpr const char* kSwayUser = "szablony-sway";
+
+// The compositor with a socket of its own, in a runtime folder of its own, for the whole test
+// program; all but headless weston in a private X server.
 class WaylandEnvironment : public QtFrontendEnvironment {
 public:
     WaylandEnvironment() : QtFrontendEnvironment(QtPlatforms::Visible) {}
@@ -106,49 +336,108 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         runtime_ = folder;
         std::vector<std::string> environment = CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_});
-        std::vector<std::string> command = {"weston", "--socket=szablony", "--idle-time=0"};
-        if (nested) {
-            ASSERT_EQ(x11_.Start(), "");
+        if (Nested()) {
+            ASSERT_EQ(x11_.Start("800x450x24"), "");
             environment.push_back("DISPLAY=" + x11_.Display());
-            command.push_back("--backend=x11-backend.so");
-        } else {
-            command.push_back("--backend=headless-backend.so");
+            screen = &x11_;
         }
-        weston_.emplace(command, environment);
-        ASSERT_TRUE(weston_->Started()) << "weston would not start: run tools/ensure-packages";
-        const std::string socket = runtime_ + "/szablony";
+        std::string socket = "szablony";
+        std::vector<std::string> command;
+        bool group = false;
+        if (compositor == "headless" || compositor == "nested") {
+            command = {"weston", "--socket=szablony", "--idle-time=0"};
+            if (Nested()) command.insert(command.end(), {"--backend=x11-backend.so", "--width=800", "--height=450"});
+            else command.push_back("--backend=headless-backend.so");
+        } else if (compositor == "sway") {
+            socket = "wayland-1";
+            const std::string config = runtime_ + "/sway.conf";
+            std::ofstream(config) << "xwayland disable\noutput * resolution 800x450\n";
+            environment.insert(environment.end(), {"HOME=" + runtime_, "WLR_BACKENDS=x11", "WLR_RENDERER=pixman",
+                                                   "WLR_LIBINPUT_NO_DEVICES=1"});
+            command = {"sway", "-c", config};
+            if (geteuid() == 0) {
+                passwd* user = getpwnam(kSwayUser);
+                if (user == nullptr) {
+                    Child add({"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kSwayUser},
+                              CleanEnvironment());
+                    ASSERT_TRUE(add.Wait(30s).value_or(1) == 0) << "could not add the user " << kSwayUser;
+                    user = getpwnam(kSwayUser);
+                }
+                ASSERT_NE(user, nullptr);
+                ASSERT_EQ(chown(runtime_.c_str(), user->pw_uid, user->pw_gid), 0);
+                command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
+                                                 "--regid=" + std::to_string(user->pw_gid), "--clear-groups"});
+            }
+        } else if (compositor == "mutter") {
+            environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=800x450");
+            command = {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
+                       "--wayland-display=szablony"};
+            group = true;
+        } else if (compositor == "kwin") {
+            // Debian gives kwin_wayland a file capability, which a container may refuse to
+            // exec with: a copy has none, and works the same.
+            const std::string copy = runtime_ + "/kwin_wayland";
+            std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
+            command = {"dbus-run-session", "--", copy, "--x11-display", x11_.Display(), "--no-lockscreen",
+                       "--socket", "szablony", "--width", "800", "--height", "450"};
+            group = true;
+        }
+        compositor_.emplace(command, environment, false, -1, group);
+        ASSERT_TRUE(compositor_->Started()) << command.front() << " would not start";
+        const std::string path = runtime_ + "/" + socket;
         struct stat info;
-        for (int i = 0; i < 1000 && stat(socket.c_str(), &info) != 0; ++i) {
-            ASSERT_FALSE(weston_->Wait(0ms)) << "weston ended at once";
+        for (int i = 0; i < 1000 && stat(path.c_str(), &info) != 0; ++i) {
+            ASSERT_FALSE(compositor_->Wait(0ms)) << command.front() << " ended at once";
             std::this_thread::sleep_for(20ms);
         }
-        ASSERT_EQ(stat(socket.c_str(), &info), 0) << "weston did not come up";
+        ASSERT_EQ(stat(path.c_str(), &info), 0) << compositor << " did not come up";
 
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
-        setenv("WAYLAND_DISPLAY", "szablony", 1);
+        setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
         for (const char* variable : {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) unsetenv(variable);
+        activations.Start();
     }
     void Finish() override {
-        weston_.reset();
+        activations.Stop();
+        compositor_.reset();
+        screen = nullptr;
         std::error_code ignored;
         if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
     }
 
 private:
     X11Session x11_;
-    std::optional<Child> weston_;
+    std::optional<Child> compositor_;
     std::string runtime_;
 };
+
+// Whether the program is in PATH.
+bool Installed(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t begin = 0, end; begin <= folders.size(); begin = end + 1) {
+        end = std::min(folders.find(':', begin), folders.size());
+        if (access((folders.substr(begin, end - begin) + "/" + program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2 || (std::string(argv[1]) != "headless" && std::string(argv[1]) != "nested")) {
-        std::fprintf(stderr, "usage: %s headless|nested\n", argv[0]);
+    const std::map<std::string, std::string> programs = {
+        {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"mutter", "mutter"}, {"kwin", "kwin_wayland"}};
+    const auto program = argc == 2 ? programs.find(argv[1]) : programs.end();
+    if (program == programs.end()) {
+        std::fprintf(stderr, "usage: %s headless|nested|sway|mutter|kwin\n", argv[0]);
         return 2;
     }
-    nested = std::string(argv[1]) == "nested";
+    compositor = argv[1];
+    if (!Installed(program->second)) {
+        std::printf("%s is not installed: skipped\n", program->second.c_str());
+        return 77;
+    }
     ::testing::AddGlobalTestEnvironment(new WaylandEnvironment);
     return RUN_ALL_TESTS();
 }

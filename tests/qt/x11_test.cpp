@@ -282,6 +282,34 @@ TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramW
     EXPECT_TRUE(ExitedWithZero(status)) << "status " << *status;
 }
 
+// On a screen smaller than the form's window (800 x 450 at 120 pixels per inch), the window's
+// frame is moved to the screen's top left, so that the title bar is on the screen, with and
+// without a window manager.
+TEST(OnASmallScreen, TheWindowLargerThanTheScreenHasItsTitleBarOnIt) {
+    for (const char* manager : {"jwm", ""}) {
+        SCOPED_TRACE(*manager ? manager : "no window manager");
+        X11Session x11;
+        ASSERT_EQ(x11.Start("800x450x24"), "");
+        x11.SetResources("Xft.dpi:\t120\n");
+        if (*manager) {
+            ASSERT_EQ(x11.StartWindowManager(manager, JWM_CONFIG), "");
+        }
+        Child program({SZABLONY_PROGRAM}, CleanEnvironment({"DISPLAY=" + x11.Display()}));
+        std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+        ASSERT_TRUE(window) << "no window";
+        // jwm makes the window no larger than the screen; without a manager it keeps its size.
+        const Rect expected = *manager ? Rect{0, 0, 800, 450} : Rect{0, 0, 870, 640};
+        Rect frame;
+        for (int i = 0; i < 100 && !(frame == expected); ++i) {
+            std::this_thread::sleep_for(20ms);
+            frame = x11.Frame(*window);
+        }
+        EXPECT_EQ(frame, expected) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+        x11.Close(*window);
+        EXPECT_TRUE(ExitedWithZero(program.Wait(30s)));
+    }
+}
+
 // Presses keys in the window one after another as a user does, the window made active before
 // each.
 void PressKeys(const X11Session& x11, xcb_window_t window, const std::vector<std::string>& keys) {

@@ -11,6 +11,7 @@
 #include "ControlWidgets.h"
 #include "LessonWindow.h"
 #include "QtUnits.h"
+#include "WindowPlace.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -55,7 +56,7 @@ TRealizedWidget MakeButton(TButton& button, QWidget* parent) {
         LessonWindow::Follow(button, pressed->window());
         button.Click();
         if (pressed == nullptr || !pressed->window()->isVisible()) return;
-        pressed->window()->activateWindow();
+        WindowPlace::GiveKeyboardBack(pressed->window());
         pressed->setFocus(Qt::OtherFocusReason);
     });
     return {push, button.TabOrder};

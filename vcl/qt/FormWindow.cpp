@@ -2,10 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -61,8 +64,33 @@ FormWindow::FormWindow(TForm& form) {
     if (!chain.empty()) chain.front().second->setFocus();
 
     // The outer size is the form's: until the frame is known the client takes all of it.
-    resize(outer_.size());
-    move(outer_.topLeft());
+    const QRect outer = OnScreen(QMargins());
+    resize(outer.size());
+    move(outer.topLeft());
+}
+
+// The form's outer place and size, but for a window larger than its screen's free area. Where
+// the program places its windows (X11), such a window's frame has its top left moved into the
+// area, as far as the window lets it, so that its title bar is on the screen. A Wayland
+// compositor places windows itself, and one may centre a window that is taller than the
+// output, its title bar above the output's top: the window is made no larger than the area,
+// its title bar included, so that the compositor can place it whole. Where the compositor
+// draws the title bar, Qt does not know its height: two lines of the application's font are
+// left for it.
+QRect FormWindow::OnScreen(const QMargins& frame) const {
+    QScreen* screen = this->screen();
+    if (screen == nullptr) return outer_;
+    const QRect area = screen->availableGeometry();
+    QRect outer = outer_;
+    if (outer.width() <= area.width() && outer.height() <= area.height()) return outer;
+    if (WindowPlace::ClientsPlaceWindows()) {
+        outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+        return outer;
+    }
+    const int bar = frame.top() > 0 ? 0 : 2 * QFontMetrics(QApplication::font()).height();
+    outer.setSize(outer.size().boundedTo(QSize(area.width(), std::max(1, area.height() - bar))));
+    return outer;
 }
 
 void FormWindow::InstallAccessibility() { QAccessible::installFactory(&FormWindowAccessible); }
@@ -112,10 +140,11 @@ void FormWindow::FitBeforeMapping() {
                            qRound(frame->bottom() / ratio));
     framed_ = true;
     frame_ = margins;
-    resize(std::max(1, outer_.width() - margins.left() - margins.right()),
-           std::max(1, outer_.height() - margins.top() - margins.bottom()));
+    const QRect outer = OnScreen(margins);
+    resize(std::max(1, outer.width() - margins.left() - margins.right()),
+           std::max(1, outer.height() - margins.top() - margins.bottom()));
     // Not mapped yet: Qt asks for the client's top left, and the frame goes round it.
-    move(outer_.topLeft() + QPoint(margins.left(), margins.top()));
+    move(outer.topLeft() + QPoint(margins.left(), margins.top()));
 }
 
 void FormWindow::FitFrame() {
@@ -125,7 +154,8 @@ void FormWindow::FitFrame() {
     QMargins frame = window->frameMargins();
     if (frame == frame_) return;
     frame_ = frame;
-    resize(std::max(1, outer_.width() - frame.left() - frame.right()),
-           std::max(1, outer_.height() - frame.top() - frame.bottom()));
-    move(outer_.topLeft());
+    const QRect outer = OnScreen(frame);
+    resize(std::max(1, outer.width() - frame.left() - frame.right()),
+           std::max(1, outer.height() - frame.top() - frame.bottom()));
+    move(outer.topLeft());
 }

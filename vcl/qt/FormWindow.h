@@ -28,6 +28,7 @@ protected:
 private:
     void FitBeforeMapping();
     void FitFrame();
+    QRect OnScreen(const QMargins& frame) const;
 
     QRect outer_;     // the form's place and outer size, in Qt's units
     QMargins frame_;  // the frame the client size was last fitted to

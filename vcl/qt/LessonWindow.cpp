@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "QtUnits.h"
+#include "WindowPlace.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -142,8 +143,10 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         window->show();
         window->windowHandle()->setTransientParent(nullptr);
         // A window manager that activates every new window is asked to give the activation
-        // back: the keyboard stays on the buttons, for F1 on the next one.
-        main->activateWindow();
+        // back: the keyboard stays on the buttons, for F1 on the next one. (Not a Wayland
+        // compositor, which may show the request as a call for attention: the lesson keeps
+        // the keyboard there.)
+        WindowPlace::GiveKeyboardBack(main);
     }
     window->Mark(ShowingBox());
 }
@@ -291,7 +294,7 @@ void LessonWindow::Mark(const BoxOrigin* box) {
 void LessonWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
-        if (main_ != nullptr && main_->isVisible()) main_->activateWindow();
+        WindowPlace::GiveKeyboardBack(main_);
         return;
     }
     QWidget::keyPressEvent(event);

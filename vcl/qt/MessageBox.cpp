@@ -23,7 +23,7 @@
 namespace {
 
 // Whether the window system lets a client place its own windows (Wayland does not).
-bool ClientsPlaceWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool ClientsPlaceWindows() { return WindowPlace::ClientsPlaceWindows(); }
 
 // Whether a box may belong to the window: not another box, and not the lesson, which is read
 // beside the boxes.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 
 #include <X11/Xlib.h>
@@ -128,6 +129,15 @@ bool ManagerRuns(xcb_connection_t* connection) {
 }
 
 }  // namespace
+
+bool WindowPlace::ClientsPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void WindowPlace::GiveKeyboardBack(QWidget* window) {
+    if (window == nullptr || !window->isVisible() || !ClientsPlaceWindows()) return;
+    window->activateWindow();
+}
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window) {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())

@@ -20,12 +20,23 @@
 #include <chrono>
 #include <optional>
 
+class QWidget;
 class QWindow;
 struct xcb_connection_t;
 
 class WindowPlace {
 public:
     explicit WindowPlace(QWindow* window);
+
+    // Whether the window system lets a client place its own windows and give them the keyboard
+    // (Wayland does not: the compositor decides alone, and may show a request to activate a
+    // window as a call for the user's attention).
+    static bool ClientsPlaceWindows();
+    // Gives the keyboard back to the program's window after a window of its own (a box, the
+    // lesson) took it: on X the window is activated; on Wayland nothing is asked, as the
+    // compositor gives the keyboard back to the window a transient box belongs to by itself.
+    // The widget that had the focus in the window gets it again either way.
+    static void GiveKeyboardBack(QWidget* window);
 
     struct Now {
         QRect frame;    // the visible frame, title bar included (the window itself when unframed)
