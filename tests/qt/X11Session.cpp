@@ -113,9 +113,60 @@ std::string UnusedDisplay() {
 // ---- X11Session ----
 
 X11Session::~X11Session() {
+    compositor_.reset();
     windowManager_.reset();
     if (connection_ != nullptr) xcb_disconnect(connection_);
     server_.reset();
+    host_.reset();
+}
+
+std::string X11Session::ReadDisplayNumber(int fd) {
+    std::string number;
+    pollfd ready{fd, POLLIN, 0};
+    while (poll(&ready, 1, 20000) == 1) {
+        char c;
+        if (read(fd, &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    close(fd);
+    return number.empty() ? std::string() : ":" + number;
+}
+
+std::string X11Session::Connect() {
+    connection_ = xcb_connect(display_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection_)) return "cannot connect to " + display_;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    return {};
+}
+
+std::string X11Session::StartXinerama(int width, int height) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    host_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                           std::to_string(2 * width) + "x" + std::to_string(height) + "x24",
+                                           "-nolisten", "tcp", "-noreset"},
+                  CleanEnvironment(), false, fds[1]);
+    close(fds[1]);
+    if (!host_->Started()) {
+        close(fds[0]);
+        return "Xvfb would not start: run tools/ensure-packages";
+    }
+    const std::string host = ReadDisplayNumber(fds[0]);
+    if (host.empty()) return "Xvfb gave no display number";
+    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
+    server_.emplace(std::vector<std::string>{"Xephyr", "-displayfd", "3", "-screen", size + "x24", "-screen",
+                                             size + "x24", "+xinerama", "-extension", "RANDR", "-nolisten",
+                                             "tcp", "-noreset"},
+                    CleanEnvironment({"DISPLAY=" + host}), false, fds[1]);
+    close(fds[1]);
+    if (!server_->Started()) {
+        close(fds[0]);
+        return "Xephyr would not start: run tools/ensure-packages";
+    }
+    display_ = ReadDisplayNumber(fds[0]);
+    if (display_.empty()) return "Xephyr gave no display number";
+    return Connect();
 }
 
 std::string X11Session::Start(const std::string& screen) {
@@ -130,20 +181,9 @@ std::string X11Session::Start(const std::string& screen) {
         return "Xvfb would not start: run tools/ensure-packages";
     }
     // Xvfb writes its display number once it accepts clients.
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    while (poll(&ready, 1, 20000) == 1) {
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) return "Xvfb gave no display number";
-    display_ = ":" + number;
-    connection_ = xcb_connect(display_.c_str(), nullptr);
-    if (xcb_connection_has_error(connection_)) return "cannot connect to " + display_;
-    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    return {};
+    display_ = ReadDisplayNumber(fds[0]);
+    if (display_.empty()) return "Xvfb gave no display number";
+    return Connect();
 }
 
 void X11Session::SetResources(const std::string& text) {
@@ -161,19 +201,39 @@ std::string X11Session::StartWindowManager(const std::string& name, const std::s
     else if (name == "xfwm4-composite") command = {"dbus-run-session", "--", "xfwm4", "--compositor=on"};
     else if (name == "metacity") command = {"metacity", "--compositor=none"};
     else if (name == "metacity-composite") command = {"metacity", "--compositor=xrender"};
+    else if (name == "openbox-picom") command = {"openbox"};
     else return "no window manager called " + name;
     // Without the accessibility bus, which the GTK managers would otherwise start and leave.
-    windowManager_.emplace(command, CleanEnvironment({"DISPLAY=" + display_, "NO_AT_BRIDGE=1", "GTK_A11Y=none"}),
-                           false, -1, true);
+    const std::vector<std::string> environment =
+        CleanEnvironment({"DISPLAY=" + display_, "NO_AT_BRIDGE=1", "GTK_A11Y=none"});
+    windowManager_.emplace(command, environment, false, -1, true);
     if (!windowManager_->Started()) return name + " would not start: run tools/ensure-packages";
     // A window manager that runs names itself on the root window.
     auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool up = false;
+    while (!up && std::chrono::steady_clock::now() < deadline) {
+        up = !Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty();
+        if (!up && windowManager_->Wait(0ms)) return name + " ended at once";
+        if (!up) std::this_thread::sleep_for(20ms);
+    }
+    if (!up) return name + " did not come up";
+    if (name != "openbox-picom") return {};
+    // picom draws with XRender (the server has no GL), without shadows or fading, so that a
+    // window's place and size are its own; it runs once it owns the screen's compositing
+    // selection.
+    compositor_.emplace(std::vector<std::string>{"picom", "--backend", "xrender", "--config", "/dev/null"},
+                        environment, false, -1, true);
+    if (!compositor_->Started()) return "picom would not start: run tools/ensure-packages";
+    const xcb_atom_t selection = Atom("_NET_WM_CM_S0");
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty()) return {};
-        if (windowManager_->Wait(0ms)) return name + " ended at once";
+        auto* owner = xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr);
+        const bool composited = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+        free(owner);
+        if (composited) return {};
+        if (compositor_->Wait(0ms)) return "picom ended at once";
         std::this_thread::sleep_for(20ms);
     }
-    return name + " did not come up";
+    return "picom did not come up";
 }
 
 xcb_atom_t X11Session::Atom(const char* name) {

@@ -62,11 +62,15 @@ public:
     // Starts Xvfb on a free display with a screen of that size and depth and connects to it.
     // Empty on success, else what failed.
     std::string Start(const std::string& screen = "1920x1080x24");
+    // Starts an X server of two monitors of that size side by side, joined by Xinerama alone,
+    // without RandR (Xephyr on a hidden Xvfb), and connects to it. Empty on success.
+    std::string StartXinerama(int width, int height);
     // Sets the X resources (as xrdb would), e.g. "Xft.dpi:\t120\n". Before clients start.
     void SetResources(const std::string& text);
     // Starts a window manager and waits until it runs: jwm (with that configuration), openbox,
     // xfwm4 (under a session bus of its own, as its settings need one; "xfwm4-composite" with its
-    // compositor) or metacity ("metacity-composite" likewise). Empty on success, else what failed.
+    // compositor), metacity ("metacity-composite" likewise) or openbox with the compositor picom
+    // ("openbox-picom"). Empty on success, else what failed.
     std::string StartWindowManager(const std::string& name, const std::string& jwmConfiguration);
 
     const std::string& Display() const { return display_; }
@@ -102,8 +106,14 @@ private:
     std::string Title(xcb_window_t window);
     void CollectClients(xcb_window_t parent, std::vector<xcb_window_t>& clients);
 
+    // Waits until a display server writes its number on the descriptor; the display, or empty.
+    std::string ReadDisplayNumber(int fd);
+    std::string Connect();
+
+    std::optional<Child> host_;  // the server a nested one shows its monitors on
     std::optional<Child> server_;
     std::optional<Child> windowManager_;
+    std::optional<Child> compositor_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     std::string display_;

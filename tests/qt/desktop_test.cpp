@@ -4,8 +4,9 @@
 // with its frame centred on the screen and wide enough for its whole caption in the title bar the
 // manager draws. The lesson window on the same screen: beside the window, never over its buttons,
 // and marking the line of each box while the box, modal to the window alone, waits.
-// Usage: qt_desktop_test <pixels per inch> nowm|jwm|openbox|xfwm4[-composite]|metacity[-composite]
-//        [gtest options]
+// Usage: qt_desktop_test <pixels per inch> nowm|jwm|openbox|openbox-picom|xfwm4[-composite]|
+//        metacity[-composite] [xinerama] [gtest options]
+// With xinerama, the screen is two monitors side by side that only Xinerama tells apart.
 // With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
 #include <QApplication>
@@ -49,6 +50,9 @@ namespace {
 
 int ppi = 120;
 std::string manager = "jwm";  // or "nowm"
+// Two monitors joined by Xinerama alone, side by side, each of this size.
+bool xinerama = false;
+constexpr int kHeadWidth = 1280, kHeadHeight = 1024;
 X11Session* x11 = nullptr;
 
 bool WithWindowManager() { return manager != "nowm"; }
@@ -329,6 +333,17 @@ double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* scre
     return farthest;
 }
 
+// How far a box's frame went from where it was first mapped, in pixels, the farthest of all.
+int FarthestMove(const std::vector<FrameWatcher::Seen>& boxes) {
+    int farthest = 0;
+    for (const auto& box : boxes)
+        farthest = std::max({farthest, std::abs(box.frame.x - box.first.x), std::abs(box.frame.y - box.first.y),
+                             std::abs(box.frame.width - box.first.width),
+                             std::abs(box.frame.height - box.first.height)});
+    return farthest;
+}
+
+
 void SaveShot(const FrameWatcher::Seen& box, const std::string& name) {
     const char* folder = std::getenv("SZABLONY_SCREENSHOTS");
     if (folder == nullptr || box.shot.empty()) return;
@@ -382,6 +397,11 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
         all.push_back(watcher.boxes[0]);
     }
     std::printf("largest distance of a box's centre from the screen's: %g px\n", farthest);
+    // The gravity the box asks to be placed with (ICCCM: 10 static, 1 north-west).
+    const std::vector<std::uint32_t> hints = x11->Cardinals(Id(window), "WM_NORMAL_HINTS");
+    std::printf("largest distance of a box's frame from where it was first mapped: %d px; window's gravity %d\n",
+                std::max(FarthestMove(all), FarthestMove({wide})),
+                hints.size() >= 18 && (hints[0] & (1u << 9)) ? static_cast<int>(hints[17]) : 1);
 
     // The whole caption: a box's title bar shows as much as that of the wide box (each the same
     // icon, caption and buttons).
@@ -393,6 +413,13 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
                 "%d in the wide box's\n",
                 narrowest->frame.width, narrowest->text.substr(0, 30).c_str(), narrowest->titleBar,
                 narrowest->titleInk, wide.titleInk);
+    ASSERT_FALSE(complex.empty());
+    const auto complexNarrowest = std::min_element(complex.begin(), complex.end(), [](const auto& a, const auto& b) {
+        return a.frame.width < b.frame.width;
+    });
+    std::printf("\"Zad. complex\" narrowest box %d px wide, %d columns of its title bar drawn on, %d in the wide "
+                "box's\n",
+                complexNarrowest->frame.width, complexNarrowest->titleInk, wide.titleInk);
     if (wide.titleBar > 0) {
         EXPECT_GT(wide.titleInk, 0);
         for (const auto& box : all) {
@@ -400,10 +427,7 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
             EXPECT_GE(box.titleInk, wide.titleInk - 1) << box.frame.width << " px wide";
         }
     }
-    ASSERT_FALSE(complex.empty());
-    SaveShot(*std::min_element(complex.begin(), complex.end(),
-                               [](const auto& a, const auto& b) { return a.frame.width < b.frame.width; }),
-             "zad-complex");
+    SaveShot(*complexNarrowest, "zad-complex");
     SaveShot(wide, "wide");
 }
 
@@ -468,19 +492,41 @@ Rect WholeScreen(QWidget* window) {
     return {0, 0, size.width(), size.height()};
 }
 
+// Whether the window's middle is on the monitor.
+bool MiddleOn(const Rect& window, const Rect& monitor) {
+    const int x = window.x + window.width / 2, y = window.y + window.height / 2;
+    return x >= monitor.x && x < monitor.x + monitor.width && y >= monitor.y && y < monitor.y + monitor.height;
+}
+
+// Two monitors side by side: RandR's, of which Qt makes a screen each, or Xinerama's heads,
+// which Qt reports as one screen over both.
 TEST_F(OnDesktop, ABoxIsCentredOnTheMonitorThatHoldsTheWindowAfterTheWindowMovesThere) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const Rect screen = WholeScreen(window);
-    const Rect left{0, 0, screen.width / 2, screen.height}, right{screen.width / 2, 0, screen.width / 2, screen.height};
-    Monitors monitors;
-    monitors.Add("left", left);
-    monitors.Add("right", right);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }, 5000));
+    Rect left{0, 0, screen.width / 2, screen.height}, right{screen.width / 2, 0, screen.width / 2, screen.height};
+    std::optional<Monitors> monitors;
+    if (xinerama) {
+        ASSERT_EQ(QGuiApplication::screens().size(), 1);
+        left = {0, 0, kHeadWidth, kHeadHeight};
+        right = {kHeadWidth, 0, kHeadWidth, kHeadHeight};
+        ASSERT_EQ(screen, (Rect{0, 0, 2 * kHeadWidth, kHeadHeight}));
+    } else {
+        monitors.emplace();
+        monitors->Add("left", left);
+        monitors->Add("right", right);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }, 5000));
+    }
     for (const auto& [name, monitor] : {std::pair{"left", left}, std::pair{"right", right}}) {
         SCOPED_TRACE(name);
         x11->Move(Id(window), monitor.x + 40, monitor.y + 40);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->screen()->name() == QLatin1String(name); }, 5000));
-        FrameWatcher watcher;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return MiddleOn(x11->Frame(Id(window)), monitor) &&
+                   (xinerama || window->screen()->name() == QLatin1String(name));
+        }, 5000)) << Text(x11->Frame(Id(window)));
+        FrameWatcher watcher([&](QMessageBox* box) {
+            // The window's transient, for the window manager.
+            EXPECT_EQ(x11->Cardinals(Id(box), "WM_TRANSIENT_FOR"), std::vector<std::uint32_t>{Id(window)});
+        });
         ShowMessage("Na ktorym monitorze?");
         ASSERT_EQ(watcher.boxes.size(), 1u);
         const Rect frame = watcher.boxes[0].frame;
@@ -745,8 +791,11 @@ public:
 
 protected:
     void Prepare() override {
-        std::string screen = ppi > 150 ? "3840x2160x24" : "1920x1080x24";
-        ASSERT_EQ(session_.Start(screen), "");
+        if (xinerama) {
+            ASSERT_EQ(session_.StartXinerama(kHeadWidth, kHeadHeight), "");
+        } else {
+            ASSERT_EQ(session_.Start(ppi > 150 ? "3840x2160x24" : "1920x1080x24"), "");
+        }
         session_.SetResources("Xft.dpi:\t" + std::to_string(ppi) + "\n");
         if (WithWindowManager()) {
             ASSERT_EQ(session_.StartWindowManager(manager, JWM_CONFIG), "");
@@ -767,13 +816,15 @@ private:
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3 || std::atoi(argv[1]) <= 0) {
-        std::fprintf(stderr, "usage: %s <pixels per inch> nowm|<window manager>\n", argv[0]);
+    xinerama = argc == 4 && std::string(argv[3]) == "xinerama";
+    if ((argc != 3 && !xinerama) || std::atoi(argv[1]) <= 0) {
+        std::fprintf(stderr, "usage: %s <pixels per inch> nowm|<window manager> [xinerama]\n", argv[0]);
         return 2;
     }
     ppi = std::atoi(argv[1]);
     manager = argv[2];
-    std::printf("%d pixels per inch, %s\n", ppi, WithWindowManager() ? manager.c_str() : "no window manager");
+    std::printf("%d pixels per inch, %s%s\n", ppi, WithWindowManager() ? manager.c_str() : "no window manager",
+                xinerama ? ", two monitors joined by Xinerama" : "");
     ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -126,6 +126,7 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     const bool again = window->isVisible() && window->button_ == &button;
     if (window->button_ != &button) window->Load(button);
     if (again) {
+        window->handBackUntil_ = {};
         window->raise();
         window->activateWindow();
         window->text_->setFocus(Qt::OtherFocusReason);
@@ -145,8 +146,11 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         // A window manager that activates every new window is asked to give the activation
         // back: the keyboard stays on the buttons, for F1 on the next one. (Not a Wayland
         // compositor, which may show the request as a call for attention: the lesson keeps
-        // the keyboard there.)
+        // the keyboard there.) Some X window managers (xfwm4, metacity) activate the window
+        // once they have mapped it, after this request: that activation is handed back when it
+        // comes, if it comes within kHandBack.
         WindowPlace::GiveKeyboardBack(main);
+        window->handBackUntil_ = std::chrono::steady_clock::now() + kHandBack;
     }
     window->Mark(ShowingBox());
 }
@@ -289,6 +293,15 @@ void LessonWindow::Mark(const BoxOrigin* box) {
     status_->setText(QtTr("Box %1: %2, line %3")
                          .arg(of, FromView(section->file->name))
                          .arg(box->line));
+}
+
+bool LessonWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && std::chrono::steady_clock::now() < handBackUntil_) {
+        handBackUntil_ = {};
+        // Activated by a click the window keeps it.
+        if (QGuiApplication::mouseButtons() == Qt::NoButton) WindowPlace::GiveKeyboardBack(main_);
+    }
+    return QWidget::event(event);
 }
 
 void LessonWindow::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <map>
 #include <vector>
 
@@ -47,6 +48,7 @@ public:
     QLabel* Status() const { return status_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -64,6 +66,11 @@ private:
     const Lesson* lesson_ = nullptr;
     std::vector<int> sectionBlocks_;  // the block of each section's first line
     int marked_ = -1;
+    // Shown beside the window without the keyboard: until then, an activation the window
+    // manager gives it on mapping goes back to the program's window.
+    std::chrono::steady_clock::time_point handBackUntil_;
+    // How long after showing it a window manager may still activate the window on its own.
+    static constexpr std::chrono::milliseconds kHandBack{2000};
     std::map<const TButton*, int> boxCounts_;  // how many boxes one click of a button shows
 };
 

@@ -97,16 +97,12 @@ public:
         if (auto* row = findChild<QDialogButtonBox*>()) row->setStyle(SharedIconStyle::Get());
         SharedIconStyle::ShowOn(addButton(QMessageBox::Ok));
         // Modal to the window it belongs to only: the lesson beside it stays to be read and
-        // scrolled while the box waits.
+        // scrolled while the box waits. (As the window's child, the box is its transient.)
         setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-        // On the monitor that holds the window it belongs to.
+        // On the screen that holds the window it belongs to.
         if (owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
-        if (owner != nullptr && owner->windowHandle() != nullptr) {
-            winId();
-            windowHandle()->setTransientParent(owner->windowHandle());
-            // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
-            expected_ = owner->windowHandle()->frameMargins();
-        }
+        // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
+        if (owner != nullptr && owner->windowHandle() != nullptr) expected_ = owner->windowHandle()->frameMargins();
         if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top());
     }
 
@@ -175,11 +171,20 @@ private:
         }
         // Not mapped yet: on X11 Qt asks for the client's top left, and the frame goes round it;
         // elsewhere Qt places the frame.
-        const QRect area = screen() != nullptr ? screen()->availableGeometry() : QRect();
+        const WindowPlace place(windowHandle());
+        const QRect area = place.ToQt(Monitor());
         const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(expected_), area);
-        move(WindowPlace(windowHandle()).OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top())
-                                                 : outer.topLeft());
+        move(place.OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top()) : outer.topLeft());
         settled_ = learnt_;
+    }
+
+    // The free area of the monitor the box goes to, in the window system's pixels: the one
+    // that holds the window it belongs to, else the one that holds the box.
+    QRect Monitor() const {
+        QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+        if (owner != nullptr && owner->isVisible() && owner->windowHandle() != nullptr)
+            return WindowPlace(owner->windowHandle()).MonitorArea();
+        return WindowPlace(windowHandle()).MonitorArea();
     }
 
     // Mapped with a guessed frame: measured on the X server's word, moved until the frame it
@@ -187,16 +192,16 @@ private:
     void Correct() {
         QWindow* window = windowHandle();
         if (window == nullptr || !window->isExposed()) return;
-        Centre();
+        Centre(Monitor());
     }
 
-    // Moves the mapped box for its frame to stand centred on its screen's free area; whether it
-    // does already.
-    void Centre() {
+    // Moves the mapped box for its frame to stand centred on that area, in the window system's
+    // pixels.
+    void Centre(const QRect& area) {
         const WindowPlace place(windowHandle());
         const std::optional<WindowPlace::Now> now = place.Query();
         if (!now) return;
-        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), place.Area());
+        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), area);
         const QPoint off = centred.topLeft() - now->frame.topLeft();
         if (std::abs(off.x()) <= kRounding && std::abs(off.y()) <= kRounding) {
             settled_ = true;
@@ -219,11 +224,14 @@ private:
         Replace();
     }
 
+    // A box still being centred keeps its count of moves, so that a window manager that keeps
+    // moving it (and so its screen) cannot make it bounce for ever. Centred again on the monitor
+    // that holds it now.
     void Replace() {
         if (!isVisible() || windowHandle() == nullptr || !windowHandle()->isExposed()) return;
-        corrections_ = 0;
+        if (settled_) corrections_ = 0;
         settled_ = false;
-        Centre();
+        Centre(WindowPlace(windowHandle()).MonitorArea());
     }
 
     // How many times a mapped box is moved, at most, towards the centre.

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <xcb/xcb.h>
+#include <xcb/xinerama.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -196,6 +197,58 @@ QRect WindowPlace::Area() const {
     const qreal ratio = screen->devicePixelRatio();
     const QPoint origin = screen->geometry().topLeft();
     return QRect(origin + (area.topLeft() - origin) * ratio, area.size() * ratio);
+}
+
+namespace {
+
+// The X server's monitors, in its pixels; none where it cannot say.
+std::vector<QRect> Heads(xcb_connection_t* connection) {
+    auto active = Own(xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr));
+    if (active == nullptr || active->state == 0) return {};
+    auto reply = Own(xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr));
+    if (reply == nullptr) return {};
+    std::vector<QRect> heads;
+    const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(reply.get());
+    for (int i = 0; i < xcb_xinerama_query_screens_screen_info_length(reply.get()); ++i)
+        heads.emplace_back(info[i].x_org, info[i].y_org, info[i].width, info[i].height);
+    return heads;
+}
+
+}  // namespace
+
+QRect WindowPlace::MonitorArea() const {
+    const QRect area = Area();
+    if (x11_ == nullptr) return area;
+    const std::vector<QRect> heads = Heads(x11_);
+    const std::optional<Now> now = Query();
+    if (heads.empty() || !now) return area;
+    const QPoint middle = now->frame.center();
+    const QRect* chosen = nullptr;
+    long long most = -1;
+    for (const QRect& head : heads) {
+        if (head.contains(middle)) {
+            chosen = &head;
+            break;
+        }
+        const QRect common = head.intersected(now->frame);
+        const long long shared = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        if (shared > most) {
+            most = shared;
+            chosen = &head;
+        }
+    }
+    // Without the panels that the screen's free area leaves out.
+    const QRect free = chosen->intersected(area);
+    return free.isEmpty() ? *chosen : free;
+}
+
+QRect WindowPlace::ToQt(const QRect& pixels) const {
+    QScreen* screen = window_->screen();
+    if (x11_ == nullptr || screen == nullptr) return pixels;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint origin = screen->geometry().topLeft();
+    const QPoint topLeft = origin + QPoint(qRound((pixels.left() - origin.x()) / ratio), qRound((pixels.top() - origin.y()) / ratio));
+    return QRect(topLeft, QSize(qRound(pixels.width() / ratio), qRound(pixels.height() / ratio)));
 }
 
 void WindowPlace::MoveClient(QPoint topLeft) const {

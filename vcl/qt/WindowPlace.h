@@ -11,7 +11,9 @@
 // metacity's X frame window is larger, by borders that take no clicks and draw only a shadow.
 // A window placed by its own top left (static gravity, which is how Qt asks for a window it
 // was told to put at a point before it is shown) keeps that top left under all of them, with
-// the frame round it.
+// or without a compositor (their own, or picom beside openbox), with the frame round it; none
+// of them moves it after mapping. Without a window manager there is no frame and gravity does
+// nothing.
 
 #include <QMargins>
 #include <QPoint>
@@ -59,6 +61,16 @@ public:
 
     // The free area of the window's screen (without panels).
     QRect Area() const;
+
+    // The free area of the monitor that holds the window's middle (or, off every monitor, most
+    // of it). Qt's screens are not always the monitors: where the X server joins screens with
+    // Xinerama and has no RandR, Qt reports one screen over all of them. The X server's heads
+    // (Xinerama, which RandR's monitors also answer) are the monitors; the screen's free area
+    // stands where the server names none.
+    QRect MonitorArea() const;
+
+    // A rectangle in the window system's pixels in Qt's units, on the window's screen.
+    QRect ToQt(const QRect& pixels) const;
 
     // Asks for the window's own top left to go there. A window manager is free to refuse it.
     void MoveClient(QPoint topLeft) const;
