@@ -31,7 +31,7 @@ std::string ExecutablePath() {
     std::free(name);
     return path;
 #else
-    // readlink(2) rather than std::filesystem, which brings some 130 kB of the C++ library into
+    // readlink(2) rather than std::filesystem, which brings some 200 kB of the C++ library into
     // every start for this one call; the buffer grows until the whole path fits.
     std::string path(256, '\0');
     for (;;) {
