@@ -66,7 +66,7 @@ std::string RunOn(const std::string& input, TerminalOptions options) {
     std::istringstream in(input);
     std::ostringstream out;
     CapturedErrors errors;
-    std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::move(options));
+    std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::cerr, std::move(options));
     ScopedFrontend active(*frontend);
     Application->Run();
 
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Created as the program creates it, with a terminal front end active; kept to the end.
     std::istringstream noInput;
     std::ostringstream noOutput;
-    std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(noInput, noOutput, {});
+    std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(noInput, noOutput, std::cerr, {});
     ScopedFrontend active(*frontend);
     auto* application = new TApplication;
     application->Title = "Szablony";

@@ -111,6 +111,38 @@ TEST(IconSet, HoldsEverySizeOfTheThemeAndThePictureItselfAt32) {
               IconAtSize(Picture(), largest));
 }
 
+// The set makes its pixmaps when they are asked for; whatever is asked, in any mode, state,
+// size or scale, it answers as an icon holding every size's pixmap does.
+TEST(IconSet, AnswersAsAnIconHoldingEverySize) {
+    QIcon held;
+    for (int size : kIconSizes) held.addPixmap(QPixmap::fromImage(IconAtSize(Picture(), size)));
+    const QIcon icon = IconSet(mainicon_xpm);
+    struct Ask {
+        int size;
+        qreal scale;
+        QIcon::Mode mode;
+        QIcon::State state;
+    };
+    const Ask asks[] = {{16, 1, QIcon::Normal, QIcon::Off},   {256, 1, QIcon::Normal, QIcon::Off},
+                        {20, 1, QIcon::Normal, QIcon::Off},   {300, 1, QIcon::Normal, QIcon::Off},
+                        {32, 1, QIcon::Disabled, QIcon::Off}, {48, 1, QIcon::Active, QIcon::On},
+                        {32, 2, QIcon::Normal, QIcon::Off},   {24, 3, QIcon::Selected, QIcon::Off}};
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(testing::Message() << ask.size << " at " << ask.scale << ", mode " << ask.mode
+                                        << ", state " << ask.state);
+        const QSize size(ask.size, ask.size);
+        const QPixmap expected = held.pixmap(size, ask.scale, ask.mode, ask.state);
+        const QPixmap made = icon.pixmap(size, ask.scale, ask.mode, ask.state);
+        EXPECT_EQ(made.devicePixelRatio(), expected.devicePixelRatio());
+        EXPECT_EQ(made.toImage().convertToFormat(QImage::Format_ARGB32),
+                  expected.toImage().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(icon.availableSizes(ask.mode, ask.state), held.availableSizes(ask.mode, ask.state));
+    }
+    EXPECT_EQ(icon.actualSize(QSize(20, 20)), held.actualSize(QSize(20, 20)));
+    EXPECT_EQ(icon.actualSize(QSize(64, 64)), held.actualSize(QSize(64, 64)));
+    EXPECT_FALSE(icon.isNull());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -82,7 +82,7 @@ protected:
     }
     // The same on any streams; returns the front end's exit status.
     int RunOn(std::istream& in, std::ostream& out, TerminalOptions options = {}) {
-        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::move(options));
+        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::cerr, std::move(options));
         ScopedFrontend active(*frontend);
         frontend->ShowForm(form);
         frontend->Run(form);

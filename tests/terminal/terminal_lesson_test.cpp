@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -48,7 +49,7 @@ protected:
     std::string RunOn(const std::string& input, TerminalOptions options = {}) {
         std::istringstream in(input);
         std::ostringstream out;
-        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::move(options));
+        std::unique_ptr<Frontend> frontend = CreateTerminalFrontend(in, out, std::cerr, std::move(options));
         ScopedFrontend active(*frontend);
         application.Run();
         return out.str();

@@ -1,6 +1,10 @@
 #include "IconSet.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 #include <numeric>
 
@@ -18,9 +22,68 @@ QImage IconAtSize(const QImage& picture, int size) {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QIcon IconSet(const char* const* xpm) {
-    const QImage picture(xpm);
+namespace {
+
+// Every size of the icon, each pixmap made from the picture.
+QIcon FullSet(const QImage& picture) {
     QIcon icon;
     for (int size : kIconSizes) icon.addPixmap(QPixmap::fromImage(IconAtSize(picture, size)));
     return icon;
 }
+
+// The icon set without its pixmaps held: one of the sizes as it is, asked for in the normal
+// mode and off state at scale 1, is made from the picture each time, and anything else is
+// answered by the full set, made for the question. A window is given its icon, every size, only
+// as it is made, and the sizes together are some 350 kB the program would otherwise hold.
+class IconSetEngine final : public QIconEngine {
+public:
+    explicit IconSetEngine(QImage picture) : picture_(std::move(picture)) {}
+
+    QIconEngine* clone() const override { return new IconSetEngine(picture_); }
+
+    bool isNull() override { return !Whole(); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        if (!Plain(mode, state)) return FullSet(picture_).availableSizes(mode, state);
+        QList<QSize> sizes;
+        if (Whole())
+            for (int size : kIconSizes) sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Made(size, mode, state) ? size : pixmap(size, mode, state).size();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (Made(size, mode, state)) return QPixmap::fromImage(IconAtSize(picture_, size.width()));
+        return FullSet(picture_).pixmap(size, 1.0, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        if (scale == 1.0 && Made(size, mode, state)) return pixmap(size, mode, state);
+        // QIcon asks its engine in device pixels; the full set is asked as QIcon was.
+        return FullSet(picture_).pixmap(size / scale, scale, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        FullSet(picture_).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    // Whether the picture makes an icon at all (IconAtSize takes only a square one).
+    bool Whole() const { return !picture_.isNull() && picture_.width() == picture_.height(); }
+    static bool Plain(QIcon::Mode mode, QIcon::State state) { return mode == QIcon::Normal && state == QIcon::Off; }
+
+    // Whether the request is for one of the sizes as made.
+    bool Made(const QSize& size, QIcon::Mode mode, QIcon::State state) const {
+        return Plain(mode, state) && Whole() && size.width() == size.height() &&
+               std::find(kIconSizes.begin(), kIconSizes.end(), size.width()) != kIconSizes.end();
+    }
+
+    QImage picture_;
+};
+
+}  // namespace
+
+QIcon IconSet(const char* const* xpm) { return QIcon(new IconSetEngine(QImage(xpm))); }

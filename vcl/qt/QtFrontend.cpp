@@ -10,7 +10,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <iostream>
 #include <map>
 #include <string>
 
@@ -34,7 +33,7 @@ public:
     QtFrontend(std::unique_ptr<QtCommandLine> commandLine, std::unique_ptr<QApplication> application)
         : commandLine_(std::move(commandLine)), application_(std::move(application)) {
         QApplication::setQuitOnLastWindowClosed(false);
-        if (const char* const* icon = ApplicationIcon()) QApplication::setWindowIcon(IconSet(icon));
+        if (const char* const* icon = ApplicationIcon()) icon_ = IconSet(icon);
         FormWindow::InstallAccessibility();
         TranslateToUtf8();
         // Qt's own words (a box's buttons, the context menus of text) in the user's language,
@@ -63,7 +62,14 @@ public:
 
     void ShowForm(TForm& form) override {
         auto& window = windows_[&form];
-        if (window == nullptr) window = std::make_unique<FormWindow>(form);
+        if (window == nullptr) {
+            window = std::make_unique<FormWindow>(form);
+            // Made on the display before the program's icon is put on: a window made while
+            // the program has an icon is given it as it is made and once more as the widget
+            // takes the window over, some 350 kB (all its sizes) for the display each time.
+            if (!iconWorn_) window->winId();
+        }
+        WearIcon();
         window->show();
         window->raise();
         window->activateWindow();
@@ -100,24 +106,36 @@ public:
     void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
         if (gone_) return;  // nobody is left to close it
         const LessonMark mark;
+        WearIcon();
         ShowBox(caption, text, QMessageBox::NoIcon);
     }
 
     void ShowError(const AnsiString& caption, const AnsiString& text) override {
         if (gone_) {  // not lost
-            std::cerr << caption.str() << ": " << text.str() << std::endl;
+            const std::string line = caption.str() + ": " + text.str() + "\n";
+            std::fwrite(line.data(), 1, line.size(), stderr);
             return;
         }
+        WearIcon();
         ShowBox(caption, text, QMessageBox::Critical);
     }
 
 private:
+    // From the first window shown on, the program's windows wear its icon.
+    void WearIcon() {
+        if (iconWorn_) return;
+        iconWorn_ = true;
+        if (!icon_.isNull()) QApplication::setWindowIcon(icon_);
+    }
+
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it
     std::unique_ptr<QApplication> application_;
     QTranslator qtWords_;  // goes before the application it is installed in
     std::map<TForm*, std::unique_ptr<FormWindow>> windows_;  // go before the application
     // The main window was destroyed from outside: the program ends, showing nothing more.
     bool gone_ = false;
+    QIcon icon_;
+    bool iconWorn_ = false;
 };
 
 // Says in one line on standard error why no window is shown.

@@ -99,10 +99,6 @@ public:
         return answer;
     }
 
-    // Whether a window manager runs that says so (EWMH), and whether it answers requests for
-    // the frame.
-    bool ManagerRuns() const { return managed_; }
-
 private:
     explicit Asker(Display* display) {
         connection_ = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
@@ -113,8 +109,6 @@ private:
         }
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         extents_ = Intern(connection_, "_NET_FRAME_EXTENTS");
-        const std::vector<std::uint32_t> check = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTING_WM_CHECK"));
-        managed_ = !check.empty();
         const xcb_atom_t request = Intern(connection_, "_NET_REQUEST_FRAME_EXTENTS");
         const std::vector<std::uint32_t> supported = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTED"));
         if (std::find(supported.begin(), supported.end(), request) != supported.end()) request_ = request;
@@ -124,8 +118,16 @@ private:
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t extents_ = XCB_ATOM_NONE;
     xcb_atom_t request_ = XCB_ATOM_NONE;
-    bool managed_ = false;
 };
+
+// Whether a window manager runs that says so (EWMH), asked once, on Qt's connection.
+bool ManagerRuns(xcb_connection_t* connection) {
+    static const bool runs = [connection] {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        return !Cardinals(connection, root, Intern(connection, "_NET_SUPPORTING_WM_CHECK")).empty();
+    }();
+    return runs;
+}
 
 }  // namespace
 
@@ -145,10 +147,11 @@ WindowPlace::WindowPlace(QWindow* window) : window_(window) {
 
 std::optional<QMargins> WindowPlace::AskFrame() const {
     if (x11_ == nullptr) return std::nullopt;
+    // Without a window manager there is no frame, and no connection of its own to wait on one.
+    if (!ManagerRuns(x11_)) return QMargins();
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Asker* asker = Asker::Get(x11->display());
     if (asker == nullptr) return std::nullopt;
-    if (!asker->ManagerRuns()) return QMargins();
     const auto window = static_cast<xcb_window_t>(window_->winId());
     // The window made on Qt's connection exists on the server before it is asked about.
     std::free(xcb_get_input_focus_reply(x11_, xcb_get_input_focus(x11_), nullptr));

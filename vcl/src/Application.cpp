@@ -5,10 +5,10 @@
 #include <new>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <unistd.h>
 #endif
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "vcl/FormReader.h"
 #include "vcl/Frontend.h"
@@ -31,9 +31,18 @@ std::string ExecutablePath() {
     std::free(name);
     return path;
 #else
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    // readlink(2) rather than std::filesystem, which brings some 200 kB of the C++ library into
+    // every start for this one call; the buffer grows until the whole path fits.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return {};
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 #endif
 }
 

@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <istream>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 #include "BoxFrame.h"
 #include "Commands.h"
@@ -45,27 +46,36 @@ std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     return found;
 }
 
-// The process's own standard input and output.
+// The process's own standard streams. Standard error is written at once, each output as it
+// comes, as std::cerr writes; std::cerr itself is not used, as <iostream> would set up all the
+// standard streams, and the C++ locale with them, at every start of the program, the window's
+// too.
 struct ProcessStreams {
     explicit ProcessStreams(ClosedStreams closed)
-        : input(STDIN_FILENO, closed.input), output(STDOUT_FILENO, closed.output) {}
+        : input(STDIN_FILENO, closed.input), output(STDOUT_FILENO, closed.output), error(STDERR_FILENO) {
+        errors.setf(std::ios_base::unitbuf);
+    }
 
     FileBuffer input;
     FileBuffer output;
+    FileBuffer error;
     std::istream in{&input};
     std::ostream out{&output};
+    std::ostream errors{&error};
 };
 
 class TerminalFrontend final : public Frontend {
 public:
-    // On the given streams, whose failures are checked but whose causes are not known.
-    TerminalFrontend(std::istream& in, std::ostream& out, TerminalOptions options)
-        : in_(in), out_(out), options_(std::move(options)) {}
+    // On the given streams, whose failures are checked but whose causes are not known; what
+    // the process says on standard error goes to errors.
+    TerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors, TerminalOptions options)
+        : in_(in), out_(out), errors_(errors), options_(std::move(options)) {}
     // On the process's standard streams, which it owns.
     TerminalFrontend(ClosedStreams closed, TerminalOptions options)
         : process_(std::in_place, closed),
           in_(process_->in),
           out_(process_->out),
+          errors_(process_->errors),
           options_(std::move(options)),
           inFile_(&process_->input),
           outFile_(&process_->output) {}
@@ -125,6 +135,7 @@ private:
     std::optional<ProcessStreams> process_;
     std::istream& in_;
     std::ostream& out_;
+    std::ostream& errors_;
     TerminalOptions options_;
     const FileBuffer* inFile_ = nullptr;  // the files under in_ and out_, when known
     const FileBuffer* outFile_ = nullptr;
@@ -257,7 +268,7 @@ void TerminalFrontend::PrintBoxOrigin() {
 void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std::string& text) {
     if (ended_) {
         // Nobody is left to close the box. A message is dropped; an error is not lost.
-        if (error) std::cerr << caption << ": " << text << '\n';
+        if (error) errors_ << caption << ": " << text << '\n';
         return;
     }
     out_ << '\n';
@@ -318,10 +329,10 @@ void TerminalFrontend::Fail(const char* what, const FileBuffer* file) {
     }
     status_ = kExitInputOutputError;
     if (Application != nullptr && !Application->Title.IsEmpty())
-        std::cerr << Application->Title.str() << ": ";
-    std::cerr << what;
-    if (error != 0) std::cerr << ": " << std::strerror(error);
-    std::cerr << std::endl;
+        errors_ << Application->Title.str() << ": ";
+    errors_ << what;
+    if (error != 0) errors_ << ": " << std::strerror(error);
+    errors_ << std::endl;
 }
 
 // The width of the terminal on fd as it is now; COLUMNS, then 80, when it cannot be asked.
@@ -338,9 +349,9 @@ std::size_t TerminalColumns(int fd) {
 
 }  // namespace
 
-std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
+std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors,
                                                  TerminalOptions options) {
-    return std::make_unique<TerminalFrontend>(in, out, std::move(options));
+    return std::make_unique<TerminalFrontend>(in, out, errors, std::move(options));
 }
 
 std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed) {

@@ -69,8 +69,9 @@ struct ClosedStreams {
 // terminal, styled as ChooseOptions says, the width read from the terminal. A stream closed at
 // start fails at the first use, as closed ("Bad file descriptor").
 std::unique_ptr<Frontend> CreateTerminalFrontend(ClosedStreams closed = {});
-// On the given streams. Their failures are checked; their causes are not known.
-std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out,
+// On the given streams, saying on errors what the process says on standard error. Their
+// failures are checked; their causes are not known.
+std::unique_ptr<Frontend> CreateTerminalFrontend(std::istream& in, std::ostream& out, std::ostream& errors,
                                                  TerminalOptions options);
 
 // The terminal layout only when the output is a terminal; bold and colour only then, and not
