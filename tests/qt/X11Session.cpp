@@ -48,50 +48,50 @@ std::string X11Session::Connect() {
     return {};
 }
 
-std::string X11Session::StartXinerama(int width, int height) {
+// Starts a display server that writes its number on descriptor 3 (-displayfd 3) once it
+// accepts clients; the display, or empty with why in failure.
+std::string X11Session::StartServer(std::optional<Child>& server, std::vector<std::string> command,
+                                    std::vector<std::string> environment, std::string& failure) {
+    const std::string name = command.front();
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    host_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-                                           std::to_string(2 * width) + "x" + std::to_string(height) + "x24",
-                                           "-nolisten", "tcp", "-noreset"},
-                  CleanEnvironment(), false, fds[1]);
-    close(fds[1]);
-    if (!host_->Started()) {
-        close(fds[0]);
-        return "Xvfb would not start: run tools/ensure-packages";
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        failure = "no pipe";
+        return {};
     }
-    const std::string host = ReadDisplayNumber(fds[0]);
-    if (host.empty()) return "Xvfb gave no display number";
-    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
-    server_.emplace(std::vector<std::string>{"Xephyr", "-displayfd", "3", "-screen", size + "x24", "-screen",
-                                             size + "x24", "+xinerama", "-extension", "RANDR", "-nolisten",
-                                             "tcp", "-noreset"},
-                    CleanEnvironment({"DISPLAY=" + host}), false, fds[1]);
+    server.emplace(std::move(command), std::move(environment), false, fds[1]);
     close(fds[1]);
-    if (!server_->Started()) {
+    if (!server->Started()) {
         close(fds[0]);
-        return "Xephyr would not start: run tools/ensure-packages";
+        failure = name + " would not start: run tools/ensure-packages";
+        return {};
     }
-    display_ = ReadDisplayNumber(fds[0]);
-    if (display_.empty()) return "Xephyr gave no display number";
+    std::string display = ReadDisplayNumber(fds[0]);
+    if (display.empty()) failure = name + " gave no display number";
+    return display;
+}
+
+std::string X11Session::StartXinerama(int width, int height) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string failure;
+    const std::string host =
+        StartServer(host_,
+                    {"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(2 * width) + "x" + std::to_string(height) + "x24",
+                     "-nolisten", "tcp", "-noreset"},
+                    CleanEnvironment(), failure);
+    if (host.empty()) return failure;
+    display_ = StartServer(server_,
+                           {"Xephyr", "-displayfd", "3", "-screen", size, "-screen", size, "+xinerama", "-extension",
+                            "RANDR", "-nolisten", "tcp", "-noreset"},
+                           CleanEnvironment({"DISPLAY=" + host}), failure);
+    if (display_.empty()) return failure;
     return Connect();
 }
 
 std::string X11Session::Start(const std::string& screen) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return "no pipe";
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen,
-                                             "-nolisten", "tcp", "-noreset"},
-                    CleanEnvironment(), false, fds[1]);
-    close(fds[1]);
-    if (!server_->Started()) {
-        close(fds[0]);
-        return "Xvfb would not start: run tools/ensure-packages";
-    }
-    // Xvfb writes its display number once it accepts clients.
-    display_ = ReadDisplayNumber(fds[0]);
-    if (display_.empty()) return "Xvfb gave no display number";
+    std::string failure;
+    display_ = StartServer(server_, {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                           CleanEnvironment(), failure);
+    if (display_.empty()) return failure;
     return Connect();
 }
 

@@ -76,6 +76,8 @@ private:
 
     // Waits until a display server writes its number on the descriptor; the display, or empty.
     std::string ReadDisplayNumber(int fd);
+    std::string StartServer(std::optional<Child>& server, std::vector<std::string> command,
+                            std::vector<std::string> environment, std::string& failure);
     std::string Connect();
 
     std::optional<Child> host_;  // the server a nested one shows its monitors on
