@@ -1,9 +1,13 @@
 // The yardstick for the program's start-up: a plain Qt Widgets program showing one window
 // with the same twelve controls at the same places, in the same font, and nothing else.
-// With --font it prints the family the window's font comes out as, and ends.
+// With --font it prints the family the window's font comes out as, and ends. With --with-icon
+// the window also wears the program's icon at each of the sizes the program gives it, scaled by
+// Qt, as a plain Qt program with a many-sized icon would. (Not "--icon": on X, Qt takes -icon,
+// with one dash or two, as an option of its own.)
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -13,6 +17,7 @@
 
 #include "DesignedWindow.h"
 #include "FontSubstitutes.h"
+#include "mainicon.xpm"
 
 int main(int argc, char** argv) {
     // As the program does, so both draw the same pixels.
@@ -40,6 +45,14 @@ int main(int argc, char** argv) {
             label->move(c.left, c.top);
             label->resize(label->sizeHint().width(), c.height);
         }
+    }
+
+    if (argc > 1 && std::strcmp(argv[1], "--with-icon") == 0) {
+        const QImage picture(mainicon_xpm);
+        QIcon icon;
+        for (int size : {SZABLONY_ICON_SIZES})
+            icon.addPixmap(QPixmap::fromImage(picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        QApplication::setWindowIcon(icon);
     }
 
     window.setGeometry(designed::kForm.left, designed::kForm.top, designed::kForm.width, designed::kForm.height);
