@@ -87,10 +87,11 @@ std::string X11Session::StartXinerama(int width, int height) {
     return Connect();
 }
 
-std::string X11Session::Start(const std::string& screen) {
+std::string X11Session::Start(const std::string& screen, const std::vector<std::string>& options) {
     std::string failure;
-    display_ = StartServer(server_, {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
-                           CleanEnvironment(), failure);
+    std::vector<std::string> command = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    command.insert(command.end(), options.begin(), options.end());
+    display_ = StartServer(server_, std::move(command), CleanEnvironment(), failure);
     if (display_.empty()) return failure;
     return Connect();
 }

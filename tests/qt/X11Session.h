@@ -29,7 +29,8 @@ public:
 
     // Starts Xvfb on a free display with a screen of that size and depth and connects to it.
     // Empty on success, else what failed.
-    std::string Start(const std::string& screen = "1920x1080x24");
+    // The server's own options may follow (such as -extension RANDR, to leave one out).
+    std::string Start(const std::string& screen = "1920x1080x24", const std::vector<std::string>& options = {});
     // Starts an X server of two monitors of that size side by side, joined by Xinerama alone,
     // without RandR (Xephyr on a hidden Xvfb), and connects to it. Empty on success.
     std::string StartXinerama(int width, int height);

@@ -380,6 +380,25 @@ TEST_F(OnX11, ABoxDestroyedFromOutsideIsClosedAndTheNextOneComes) {
     EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
 }
 
+// A server that can name no monitors (neither RandR nor Xinerama) still shows the boxes,
+// centred on its one screen, and keeps the program's connection.
+TEST(OnAServerWithoutMonitors, TheBoxesComeCentredOnTheScreen) {
+    X11Session x11;
+    ASSERT_EQ(x11.Start("1920x1080x24", {"-extension", "RANDR"}), "");
+    x11.SetResources("Xft.dpi:\t" + std::to_string(designed::kForm.pixelsPerInch) + "\n");
+    ASSERT_EQ(x11.StartWindowManager("jwm", JWM_CONFIG), "");
+    Child program({SZABLONY_PROGRAM}, CleanEnvironment({"DISPLAY=" + x11.Display()}));
+    std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+    ASSERT_TRUE(window) << "no window";
+    PressKeys(x11, *window, {"space"});
+    std::optional<xcb_window_t> box = x11.WaitForWindow("Szablony", 30s);
+    ASSERT_TRUE(box) << "no box";
+    const Rect frame = x11.Frame(*box);
+    EXPECT_NEAR(frame.x + frame.width / 2.0, 960, 2) << frame.x << " " << frame.width;
+    EXPECT_NEAR(frame.y + frame.height / 2.0, 540, 2) << frame.y << " " << frame.height;
+    EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
+}
+
 TEST_F(OnX11, ABrokenFormDescriptionShowsOnlyTheErrorBoxAndClosingItEndsTheProgramWithZero) {
     Child program({BROKEN_PROGRAM}, Environment());
     ASSERT_TRUE(program.Started());

@@ -203,6 +203,10 @@ namespace {
 
 // The X server's monitors, in its pixels; none where it cannot say.
 std::vector<QRect> Heads(xcb_connection_t* connection) {
+    // A request of an extension the server lacks would close the connection: asked only where
+    // the server has it (a server without RandR and without Xinerama has neither).
+    const xcb_query_extension_reply_t* xinerama = xcb_get_extension_data(connection, &xcb_xinerama_id);
+    if (xinerama == nullptr || !xinerama->present) return {};
     auto active = Own(xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr));
     if (active == nullptr || active->state == 0) return {};
     auto reply = Own(xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr));
