@@ -67,12 +67,18 @@ public:
     }
 
     // What was asked until now: a mark written after it shows where the reader has got to.
+    // The mark is written without the lock held: the reader takes the lock for each line, and a
+    // full pipe would otherwise leave each waiting for the other.
     Counts Now() {
-        std::unique_lock lock(mutex_);
-        const int mark = ++marksWritten_;
+        int mark = 0;
+        {
+            std::lock_guard lock(mutex_);
+            mark = ++marksWritten_;
+        }
         const std::string line = "szablony-mark " + std::to_string(mark) + "\n";
-        if (write(STDERR_FILENO, line.data(), line.size()) < 0) return counts_;
-        seen_.wait_for(lock, 10s, [&] { return marksRead_ >= mark; });
+        const bool written = write(STDERR_FILENO, line.data(), line.size()) >= 0;
+        std::unique_lock lock(mutex_);
+        if (written) seen_.wait_for(lock, 10s, [&] { return marksRead_ >= mark; });
         return counts_;
     }
 
@@ -359,12 +365,14 @@ protected:
             if (geteuid() == 0) {
                 passwd* user = getpwnam(kSwayUser);
                 if (user == nullptr) {
+                    // Another run may add the same user at the same moment: what counts is
+                    // that the user is there afterwards.
                     Child add({"useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kSwayUser},
                               CleanEnvironment());
-                    ASSERT_TRUE(add.Wait(30s).value_or(1) == 0) << "could not add the user " << kSwayUser;
+                    add.Wait(30s);
                     user = getpwnam(kSwayUser);
                 }
-                ASSERT_NE(user, nullptr);
+                ASSERT_NE(user, nullptr) << "could not add the user " << kSwayUser;
                 ASSERT_EQ(chown(runtime_.c_str(), user->pw_uid, user->pw_gid), 0);
                 command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
                                                  "--regid=" + std::to_string(user->pw_gid), "--clear-groups"});

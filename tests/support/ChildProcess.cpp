@@ -94,7 +94,8 @@ void Child::Spawn(const std::vector<std::string>& argv, const std::vector<std::s
     if (pid == 0) {
         int reportFd = report[1];
         if (reportFd >= 0 && reportFd <= highest) reportFd = fcntl(reportFd, F_DUPFD_CLOEXEC, highest + 1);
-        if (ownGroup) setpgid(0, 0);
+        // A session of its own is a group of its own too; setsid fails for a group leader.
+        if (ownGroup && terminal == nullptr) setpgid(0, 0);
         if (terminal != nullptr) {
             setsid();
             const int t = open(terminal, O_RDWR);  // the first terminal a session leader opens

@@ -35,9 +35,10 @@ public:
     // window as a call for the user's attention).
     static bool ClientsPlaceWindows();
     // Gives the keyboard back to the program's window after a window of its own (a box, the
-    // lesson) took it: on X the window is activated; on Wayland nothing is asked, as the
-    // compositor gives the keyboard back to the window a transient box belongs to by itself.
-    // The widget that had the focus in the window gets it again either way.
+    // lesson) took it: on X the window is activated; on Wayland nothing is asked, and where the
+    // keyboard goes is the compositor's: it gives it back to the window a transient box belongs
+    // to, and after the lesson (no transient once shown) to a window of its choosing. The widget
+    // that had the focus in the window gets it again either way.
     static void GiveKeyboardBack(QWidget* window);
 
     struct Now {
