@@ -252,15 +252,9 @@ Rect X11Session::Frame(xcb_window_t window) {
         if (geometry != nullptr && origin != nullptr) return rect;
     }
     // The frame is the window's ancestor that is a child of the root.
-    for (;;) {
-        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
-        if (tree == nullptr) return {};
-        xcb_window_t parent = tree->parent;
-        free(tree);
-        if (parent == root_ || parent == XCB_WINDOW_NONE) break;
-        window = parent;
-    }
-    auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    const std::optional<xcb_window_t> top = ChildOfRoot(window);
+    if (!top) return {};
+    auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, *top), nullptr);
     if (geometry == nullptr) return {};
     Rect rect{geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
               geometry->height + 2 * geometry->border_width};
@@ -268,18 +262,23 @@ Rect X11Session::Frame(xcb_window_t window) {
     return rect;
 }
 
+// The window's ancestor that is a child of the root (the window itself when it is one).
+std::optional<xcb_window_t> X11Session::ChildOfRoot(xcb_window_t window) {
+    for (;;) {
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+        if (tree == nullptr) return std::nullopt;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root_ || parent == XCB_WINDOW_NONE) return window;
+        window = parent;
+    }
+}
+
 std::vector<std::uint32_t> X11Session::CaptureFrame(xcb_window_t window) {
     const Rect frame = Frame(window);
-    xcb_window_t top = window;
-    for (;;) {
-        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr);
-        if (tree == nullptr) return {};
-        xcb_window_t parent = tree->parent;
-        free(tree);
-        if (parent == root_ || parent == XCB_WINDOW_NONE) break;
-        top = parent;
-    }
-    auto* origin = xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, top, root_, 0, 0),
+    const std::optional<xcb_window_t> top = ChildOfRoot(window);
+    if (!top) return {};
+    auto* origin = xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, *top, root_, 0, 0),
                                                    nullptr);
     if (origin == nullptr) return {};
     const int x = frame.x - origin->dst_x, y = frame.y - origin->dst_y;
@@ -287,7 +286,7 @@ std::vector<std::uint32_t> X11Session::CaptureFrame(xcb_window_t window) {
     std::vector<std::uint32_t> pixels;
     auto* image = xcb_get_image_reply(
         connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, top, static_cast<std::int16_t>(x),
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, *top, static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y), static_cast<std::uint16_t>(frame.width),
                       static_cast<std::uint16_t>(frame.height), ~0u),
         nullptr);

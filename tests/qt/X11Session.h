@@ -80,6 +80,7 @@ private:
     std::string StartServer(std::optional<Child>& server, std::vector<std::string> command,
                             std::vector<std::string> environment, std::string& failure);
     std::string Connect();
+    std::optional<xcb_window_t> ChildOfRoot(xcb_window_t window);
 
     std::optional<Child> host_;  // the server a nested one shows its monitors on
     std::optional<Child> server_;
