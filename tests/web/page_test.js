@@ -226,8 +226,9 @@ const lessonShown = (page) => page.evaluate(() => {
   const aside = document.getElementById('lesson');
   return {
     visible: !aside.hidden,
-    caption: aside.querySelector('.caption-bar') ? aside.querySelector('.caption-bar').textContent : '',
-    status: aside.querySelector('.lesson-status') ? aside.querySelector('.lesson-status').textContent : '',
+    caption: aside.querySelector('.caption-bar .caption-text') ? aside.querySelector('.caption-bar .caption-text').textContent : '',
+    status: aside.querySelector('.lesson-count') ? aside.querySelector('.lesson-count').textContent : '',
+    where: aside.querySelector('.lesson-where') ? aside.querySelector('.lesson-where').textContent : '',
     rect: (({ left, top, right, bottom }) => ({ left, top, right, bottom }))(aside.getBoundingClientRect()),
     sections: [...aside.querySelectorAll('.lesson-section')].map((s) => ({
       file: s.querySelector('.lesson-file').textContent,
@@ -241,8 +242,9 @@ const lessonShown = (page) => page.evaluate(() => {
   };
 });
 
-// While a box is open: the lesson scrolls by the mouse wheel, and by keyboard once Tab has
-// moved to it from OK; a click on a button of the window neither reaches nor focuses it.
+// While a box is open: the lesson scrolls by the mouse wheel, and by keyboard from the box,
+// where Tab and Shift+Tab keep the focus; a click on a button of the window neither reaches
+// nor focuses it.
 async function checkLessonWhileBoxOpen(page) {
   const code = '#lesson .lesson-body';
   const scrollTop = () => page.$eval(code, (e) => e.scrollTop);
@@ -280,23 +282,34 @@ async function checkLessonWhileBoxOpen(page) {
   checkEqual(after, { clicks: 0, focused: '', open: 1 },
     'with a box open: a click on Button1 does not reach it, nor does it take the focus');
 
-  // What a screen reader gets: the box a dialog, not modal to the page (the lesson can be read),
-  // and of the window's buttons none.
+  // What a screen reader gets: the box a modal dialog named by its caption and described by
+  // its text, with its one button; the lesson beside it, with its close button; nothing of the
+  // window.
   const cdp = await page.context().newCDPSession(page);
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   await cdp.detach();
-  const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r)
-    .map((n) => n.name && n.name.value);
-  checkEqual({ dialogs: role('dialog'), buttons: role('button'), lessons: role('complementary') },
-    { dialogs: [TITLE], buttons: ['OK'], lessons: ['<int,string>'] },
-    'with a box open, to a screen reader: the box, its one button and the lesson');
+  const shown = nodes.filter((n) => !n.ignored && n.role);
+  const property = (n, name) => ((n.properties || []).find((p) => p.name === name) || {}).value;
+  const dialogs = shown.filter((n) => n.role.value === 'dialog').map((n) => ({
+    name: n.name && n.name.value,
+    description: n.description && n.description.value,
+    modal: property(n, 'modal') && property(n, 'modal').value,
+  }));
+  const text = await page.$eval('dialog[open] .box-text', (e) => e.textContent);
+  checkEqual({ dialogs, buttons: shown.filter((n) => n.role.value === 'button').map((n) => n.name && n.name.value) },
+    { dialogs: [{ name: TITLE, description: text, modal: true }], buttons: ['OK', 'Close'] },
+    'with a box open, to a screen reader: one modal dialog, named and described, with one button, and the lesson\'s close');
+  check(await page.$eval('#window', (e) => e.classList.contains('inactive')),
+    'with a box open: the window\'s caption drawn inactive');
 
   await page.focus('dialog[open] .box-ok');
-  await page.keyboard.press('Tab');
-  check(await page.evaluate((s) => document.activeElement === document.querySelector(s), code),
-    'with a box open: Tab goes from OK to the lesson, past the window\'s buttons');
+  for (const key of ['Tab', 'Shift+Tab', 'Tab']) {
+    await page.keyboard.press(key);
+    check(await page.evaluate(() => document.activeElement === document.querySelector('dialog[open] .box-ok')),
+      `with a box open: ${key} keeps the focus on OK`);
+  }
   check(await scrolls((down) => page.keyboard.press(down > 0 ? 'PageDown' : 'PageUp')),
-    'with a box open: the lesson scrolls by keyboard');
+    'with a box open: the lesson scrolls by keyboard from the box');
 }
 
 async function checkLesson(page) {
@@ -312,12 +325,13 @@ async function checkLesson(page) {
     'the lesson of Button3 holds the demonstration\'s line');
   // Every section is its file's lines as they stand.
   for (const s of shown.sections) {
-    const m = /^(.*), lines (\d+)-(\d+)$/.exec(s.file);
-    check(m !== null, `a section names its file and lines: ${s.file}`);
+    const m = /^(.*), lines? (\d+)(?:-(\d+))?$/.exec(s.file);
+    check(m !== null && (m[3] === undefined) === s.file.includes(', line '),
+      `a section names its file and lines, "line N" for one: ${s.file}`);
     if (!m) continue;
     const fileLines = fs.readFileSync(path.join(sourceDir, m[1]), 'utf8').split('\n');
     const first = Number(m[2]);
-    const last = Number(m[3]);
+    const last = Number(m[3] || m[2]);
     checkEqual(s.lines.map((l) => l.number), Array.from({ length: last - first + 1 }, (_, i) => first + i),
       `${s.file}: every line, numbered`);
     checkEqual(s.lines.map((l) => l.text), fileLines.slice(first - 1, last), `${s.file}: the file's text`);
@@ -336,7 +350,11 @@ async function checkLesson(page) {
   const marks = [];
   const boxes = await runPress(page, () => page.keyboard.press('Enter'), async () => {
     const now = await lessonShown(page);
-    marks.push({ marked: now.marked, status: now.status });
+    const markedLine = await page.$eval('#lesson .line.marked', (l) => ({
+      file: l.closest('.lesson-section').querySelector('.lesson-file').textContent.split(',')[0],
+      line: l.getAttribute('data-line'),
+    }));
+    marks.push({ marked: now.marked, status: now.status, where: now.where, file: `${markedLine.file}, line ${markedLine.line}` });
     if (marks.length === 1) {
       await page.screenshot({ path: path.join(out, 'lesson.png') });
       await checkLessonWhileBoxOpen(page);
@@ -349,6 +367,7 @@ async function checkLesson(page) {
     check(m.marked.length === 1 && m.marked[0].includes('ShowMessage'),
       `box ${i + 1}: one line marked, a ShowMessage (${JSON.stringify(m.marked)})`);
     checkEqual(m.status, `${i + 1} of ${texts.length}`, `box ${i + 1}: which box it is`);
+    check(/^\S+, line \d+$/.test(m.where) && m.where.startsWith(m.file), `box ${i + 1}: the file and line beside it (${m.where})`);
   });
   checkEqual(new Set(marks.map((m) => m.marked[0])).size, marks.length, 'each box marks a line of its own');
   shown = await lessonShown(page);
@@ -454,7 +473,7 @@ async function main() {
       await page.waitForFunction((caption) => document.getElementById('lesson').getAttribute('aria-label') === caption &&
         document.body.getAttribute('data-state') === 'waiting', captionOf('Button8'));
       const headings = await page.$$eval('#lesson .lesson-file', (hs) => hs.map((h) => h.textContent));
-      check(headings.length > 0 && headings.every((h) => /^\S+, wiersze \d+–\d+$/.test(h)),
+      check(headings.length > 0 && headings.every((h) => /^\S+, (wiersze \d+–\d+|wiersz \d+)$/.test(h)),
         `in Polish: the lesson's headings (${JSON.stringify(headings)})`);
       const counts = [];
       await runPress(page, () => page.keyboard.press('Enter'), async () => {
