@@ -17,6 +17,10 @@
 //             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
 //             marks the line that showed it and says which box it is, and scrolls by wheel
 //             and keyboard while the window's buttons cannot be pressed; Escape closes it
+//   access    in English and in Polish, an accessibility audit (axe-core) finds nothing with
+//             nothing open, with the lesson open, with a box open over it and with a box alone;
+//             the page's language that of its words, the window's Polish; in forced colours
+//             the marked line still stands out
 //   phone     on a phone's narrow screen, touched: the whole window on the screen, and each box
 //             of a button whole and centred on what the screen shows, with the lesson open too
 'use strict';
@@ -394,6 +398,57 @@ async function checkLesson(page) {
   checkEqual((await lessonShown(page)).visible, false, 'Escape closes the lesson');
 }
 
+// What axe-core finds on the page as it stands, each rule broken with the elements breaking it.
+async function audit(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  }
+  const violations = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] }))
+    .violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  return violations;
+}
+
+async function checkAccess(page, language) {
+  const langs = await page.evaluate(() => ({
+    page: document.documentElement.lang, window: document.getElementById('szablony').lang,
+  }));
+  checkEqual(langs, { page: language, window: 'pl' }, `${language}: the page's language, and the window's`);
+  checkEqual(await page.$$eval('main h1', (h) => h.map((e) => e.textContent)), [designed.window.caption],
+    `${language}: the window's caption the one heading of the first rank, in the main landmark`);
+  checkEqual(await audit(page), [], `${language}, nothing open: axe-core's violations`);
+
+  await page.focus('#Button3');
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
+    document.body.getAttribute('data-state') === 'waiting');
+  checkEqual(await audit(page), [], `${language}, the lesson open: axe-core's violations`);
+
+  await runPress(page, () => page.keyboard.press('Enter'), async (index) => {
+    if (index === 0) {
+      checkEqual(await audit(page), [], `${language}, a box open over the lesson: axe-core's violations`);
+      if (language === 'en') {
+        await page.emulateMedia({ forcedColors: 'active' });
+        const colours = await page.evaluate(() => ({
+          marked: getComputedStyle(document.querySelector('#lesson .line.marked')).backgroundColor,
+          other: getComputedStyle(document.querySelector('#lesson .line:not(.marked)')).backgroundColor,
+          code: getComputedStyle(document.querySelector('#lesson .lesson-body')).backgroundColor,
+        }));
+        check(colours.marked !== colours.other && colours.marked !== colours.code,
+          `in forced colours: the marked line stands out (${JSON.stringify(colours)})`);
+        await page.screenshot({ path: path.join(out, 'forced-colours.png') });
+        await page.emulateMedia({ forcedColors: 'none' });
+      }
+    }
+    await page.keyboard.press('Enter');
+  });
+  await page.click('#lesson .lesson-close');
+  checkEqual(await page.$eval('#lesson', (e) => e.hidden), true, `${language}: the lesson's close button closes it`);
+  await runPress(page, () => page.click('#Button7'), async (index) => {
+    if (index === 0) checkEqual(await audit(page), [], `${language}, a box open: axe-core's violations`);
+    await page.click('dialog[open] .box-ok');
+  });
+}
+
 function checkOnlyFrom(requests, origin, what) {
   const elsewhere = requests.filter((u) => !u.startsWith(origin) && !u.startsWith('data:'));
   checkEqual(elsewhere, [], `${what}: nothing loaded from anywhere else`);
@@ -505,6 +560,16 @@ async function main() {
       await checkLesson(page);
       checkEqual(errors, [], 'the lesson: no script errors');
     });
+  } else if (scenario === 'access') {
+    fs.mkdirSync(out, { recursive: true });
+    for (const [lang, language] of [['en-US', 'en'], ['pl-PL', 'pl']]) {
+      await withBrowser(async (context) => {
+        const { page, errors } = await openPage(context, fileUrl);
+        await ready(page);
+        await checkAccess(page, language);
+        checkEqual(errors, [], `${language}: no script errors`);
+      }, { lang });
+    }
   } else if (scenario === 'phone') {
     const phone = { viewport: { width: 390, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
     await withBrowser(async (context) => {

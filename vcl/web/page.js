@@ -296,7 +296,7 @@ var SzablonyPage = (function () {
       var status = element('p', 'lesson-status');
       status.setAttribute('aria-live', 'polite');
       status.appendChild(element('span', 'lesson-count'));
-      status.appendChild(document.createTextNode(' \u00b7 '));
+      status.appendChild(document.createTextNode(' '));
       status.appendChild(element('span', 'lesson-where'));
       aside.appendChild(bar);
       aside.appendChild(status);
