@@ -21,8 +21,9 @@
 //             nothing open, with the lesson open, with a box open over it and with a box alone;
 //             the page's language that of its words, the window's Polish; in forced colours
 //             the marked line still stands out
-//   phone     on a phone's narrow screen, touched: the whole window on the screen, and each box
-//             of a button whole and centred on what the screen shows, with the lesson open too
+//   phone     on a phone's narrow screen, touched: the buttons a finger's size where the form
+//             puts them, each box of a button whole and centred on what the screen shows, and a
+//             long press showing a button's lesson
 'use strict';
 
 const fs = require('fs');
@@ -583,15 +584,35 @@ async function main() {
                  bottom: r.bottom - v.offsetTop, width: v.width, height: v.height };
       }, selector);
       const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= r.width + 0.5 && r.bottom <= r.height + 0.5;
-      const frame = await onScreen('#window');
-      check(inside(frame), `the whole window on the phone's screen (${JSON.stringify(frame)})`);
-      // Button3 with its lesson open: the page taller, the box still whole and centred.
+      // Under a finger every button is at least 44 pixels each way on the screen, the window's
+      // layout the form's, and the column of buttons whole on the screen.
+      const touched = await page.evaluate(() => [...document.querySelectorAll('#client button')].map((e) => {
+        const r = e.getBoundingClientRect();
+        const v = window.visualViewport;
+        return { id: e.id, left: r.left, top: r.top, width: r.width * v.scale, height: r.height * v.scale,
+                 inside: r.left >= 0 && r.right <= v.width && r.bottom <= v.height };
+      }));
+      const scale = touched[0].height / scaled(buttons[0].height);
+      for (const b of touched) {
+        check(b.width >= 44 && b.height >= 44 && b.inside, `${b.id} on the phone: a finger's size, on the screen (${JSON.stringify(b)})`);
+        const c = designed.controls.find((d) => d.name === b.id);
+        check(Math.abs(b.top - touched[0].top - scale * (scaled(c.top) - scaled(buttons[0].top))) <= 1,
+          `${b.id} on the phone: where the form puts it, only larger`);
+      }
+      // Button3 with its lesson open, by a long press: the page taller, the box still whole and
+      // centred.
       for (const name of ['Button7', 'Button1', 'Button3']) {
         if (name === 'Button3') {
-          await page.focus('#Button3');
-          await page.keyboard.press('F1');
+          const r = await page.$eval('#Button3', (e) => e.getBoundingClientRect().toJSON());
+          const cdp = await page.context().newCDPSession(page);
+          const point = [{ x: r.left + r.width / 2, y: r.top + r.height / 2 }];
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+          await page.waitForTimeout(800);
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+          await cdp.detach();
           await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
             document.body.getAttribute('data-state') === 'waiting');
+          checkEqual(await page.$$eval('dialog', (d) => d.length), 0, 'a long press on Button3: its lesson, and no box');
         }
         let boxes = 0;
         await runPress(page, () => page.tap(`#${name}`), async (index) => {

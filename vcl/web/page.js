@@ -203,12 +203,11 @@ var SzablonyPage = (function () {
       b.type = 'button';
       b.id = name;
       place(b, left, top, width, height);
-      b.addEventListener('click', function () {
-        if (longPressed) {
-          longPressed = false;
-          return;
-        }
-        answer(id * 2);
+      b.addEventListener('click', function (event) {
+        // The click a finger's long press ends with (a key's click has no detail) is let go by.
+        var afterLongPress = longPressed && event.detail > 0;
+        longPressed = false;
+        if (!afterLongPress) answer(id * 2);
       });
       if (hasLesson) {
         // A long press of a finger shows the lesson, as F1 does, and presses nothing.
@@ -219,8 +218,8 @@ var SzablonyPage = (function () {
           timer = null;
         };
         b.addEventListener('pointerdown', function (event) {
-          if (event.pointerType !== 'touch') return;
           longPressed = false;
+          if (event.pointerType !== 'touch') return;
           start = { x: event.clientX, y: event.clientY };
           stop();
           timer = setTimeout(function () {
@@ -232,11 +231,7 @@ var SzablonyPage = (function () {
         b.addEventListener('pointermove', function (event) {
           if (timer && start && Math.hypot(event.clientX - start.x, event.clientY - start.y) > 10) stop();
         });
-        b.addEventListener('pointerup', function () {
-          stop();
-          // The click that may follow the long press is let go by; after it, clicks press again.
-          if (longPressed) setTimeout(function () { longPressed = false; }, 0);
-        });
+        b.addEventListener('pointerup', stop);
         b.addEventListener('pointercancel', stop);
         b.title = Tr('F1: Show code');
         b.addEventListener('keydown', function (event) {
