@@ -8,7 +8,8 @@
 //   file      from file://: the title, the window's and every control's place and size, the
 //             Tab order, every button by mouse with its boxes in order, a press while a box is
 //             open, nothing loaded from elsewhere, and screenshots of the page and of a box
-//   server    the same page from a local web server, every button by mouse
+//   server    the same page from a local web server, every button by mouse; its manifest, and
+//             the page reloaded offline, from its service worker
 //   keyboard  every button reached by Tab and pressed by Enter or Space, boxes closed by Enter,
 //             Escape and Space in turn
 //   polish    with the browser's language Polish, the fractions written with a comma
@@ -485,6 +486,22 @@ async function main() {
         await ready(page);
         checkEqual(await page.title(), designed.window.caption, 'from the server: the page title');
         await everyButtonByMouse(page, texts, 'from the server:');
+        // Installable, and once opened, there offline too.
+        const manifest = await page.evaluate(async () => {
+          const link = document.querySelector('link[rel="manifest"]');
+          return link ? (await fetch(link.href)).json() : null;
+        });
+        check(manifest && manifest.icons.some((i) => i.sizes === '512x512') && manifest.start_url,
+          `from the server: a manifest with the program's icons (${JSON.stringify(manifest)})`);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.reload();
+        await ready(page);
+        await page.context().setOffline(true);
+        await page.reload();
+        await ready(page);
+        const boxes = await runPress(page, () => page.click('#Button8'), clickOk(page));
+        checkBoxes(boxes, texts('Button8'), 'offline, reloaded: Button8');
+        await page.context().setOffline(false);
         checkOnlyFrom(requests, server.url, 'from the server');
         checkEqual(errors, [], 'from the server: no script errors');
       });
