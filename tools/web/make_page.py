@@ -21,7 +21,9 @@ import gzip
 import hashlib
 import json
 import re
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 from pathlib import Path
@@ -71,9 +73,8 @@ Module.instantiateWasm = function (imports, receive) {
   function fail(error) { Module.onAbort(error); }
   try {
     var packed = document.getElementById('szablony-wasm').textContent;
-    var bytes = Uint8Array.from(atob(packed), function (c) { return c.charCodeAt(0); });
-    new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')))
-      .arrayBuffer()
+    fetch('data:application/octet-stream;base64,' + packed)
+      .then(function (r) { return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer(); })
       .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
       .then(function (made) { receive(made.instance, made.module); }, fail);
   } catch (error) {
@@ -82,6 +83,16 @@ Module.instantiateWasm = function (imports, receive) {
   return {};
 };
 """
+
+
+def compress(path):
+    """The file's bytes in gzip's format, as small as zopfli makes it (a twentieth smaller than gzip -9),
+    or as gzip makes it where zopfli is not installed."""
+    zopfli = shutil.which("zopfli")
+    if zopfli:
+        return subprocess.run([zopfli, "--gzip", "-c", str(path)], stdout=subprocess.PIPE,
+                              check=True).stdout
+    return gzip.compress(path.read_bytes(), 9, mtime=0)
 
 
 def script_text(text):
@@ -95,8 +106,7 @@ def main():
     program_js = Path(program_js)
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
-    wasm = program_js.with_suffix(".wasm").read_bytes()
-    packed = base64.b64encode(gzip.compress(wasm, 9, mtime=0)).decode("ascii")
+    packed = base64.b64encode(compress(program_js.with_suffix(".wasm"))).decode("ascii")
     glue = program_js.read_text(encoding="utf-8")
 
     head = []

@@ -50,7 +50,10 @@ int FontPixels(const TFont& font) { return font.Height < 0 ? -font.Height : font
 
 class WebFrontend : public Frontend {
 public:
-    WebFrontend() { SetDecimalSeparator(static_cast<char>(PageDecimalSeparator())); }
+    // The separator is set as the first handler runs, not as the page starts: the browser's
+    // first look at a language's number format costs about as long as the rest of the start
+    // (the page takes that look once the window is drawn).
+    WebFrontend() = default;
 
     int ScreenPixelsPerInch() override { return 96; }
     int TextWidth(const TFont& font, const AnsiString& text) override {
@@ -93,6 +96,7 @@ private:
     TForm* shown_ = nullptr;
     std::vector<TButton*> buttons_;  // by the id the page knows them by
     bool closed_ = false;
+    bool separatorSet_ = false;
     const Lesson* lessonShown_ = nullptr;
     std::map<const TButton*, int> boxesOfClick_;  // each button's boxes a click, once counted
 };
@@ -129,6 +133,10 @@ void WebFrontend::Run(TForm& mainForm) {
         if (answer % 2 == kLessonAsked) {
             ShowLesson(id);
             continue;
+        }
+        if (!separatorSet_) {
+            SetDecimalSeparator(static_cast<char>(PageDecimalSeparator()));
+            separatorSet_ = true;
         }
         buttons_[static_cast<std::size_t>(id)]->Click();
         // The handler may have closed the form, or destroyed it.

@@ -70,6 +70,23 @@ var SzablonyPage = (function () {
     if (least > 0 && least < touchSize) frame.style.zoom = String(touchSize / least);
   }
 
+  // The decimal separator of the browser's language, as a character code; a full stop where
+  // none of one ASCII character can be read. Read once: the first look costs.
+  var separatorCode = null;
+  function readSeparator() {
+    var separator = '.';
+    try {
+      var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+      for (var i = 0; i < parts.length; ++i) {
+        if (parts[i].type === 'decimal' && parts[i].value.length === 1 &&
+            parts[i].value.charCodeAt(0) < 128) separator = parts[i].value;
+      }
+    } catch (e) {
+      // An unknown or malformed language: the full stop.
+    }
+    return separator.charCodeAt(0);
+  }
+
   function element(tag, className, text) {
     var e = document.createElement(tag);
     if (className) e.className = className;
@@ -152,17 +169,8 @@ var SzablonyPage = (function () {
     // The separator of the browser's language; a full stop where none of one ASCII character
     // can be read.
     decimalSeparator: function () {
-      var separator = '.';
-      try {
-        var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-        for (var i = 0; i < parts.length; ++i) {
-          if (parts[i].type === 'decimal' && parts[i].value.length === 1 &&
-              parts[i].value.charCodeAt(0) < 128) separator = parts[i].value;
-        }
-      } catch (e) {
-        // An unknown or malformed language: the full stop.
-      }
-      return separator.charCodeAt(0);
+      if (separatorCode === null) separatorCode = readSeparator();
+      return separatorCode;
     },
 
     // The width of text in the window's font at the given size, in CSS pixels, rounded up.
@@ -262,7 +270,11 @@ var SzablonyPage = (function () {
       if (!document.body.hasAttribute('data-state')) {
         fitForTouch();
         // The buttons are on screen from the next frame on.
-        requestAnimationFrame(function () { performance.mark('szablony-buttons-drawn'); });
+        requestAnimationFrame(function () {
+          performance.mark('szablony-buttons-drawn');
+          // The separator is read now, while the learner looks, so no press waits for it.
+          setTimeout(function () { if (separatorCode === null) separatorCode = readSeparator(); }, 0);
+        });
       }
       document.body.setAttribute('data-state', 'waiting');
       return new Promise(function (resolve) { pressed = resolve; });
