@@ -117,8 +117,12 @@ def main():
         # The manifest and the service worker where the page is served; from disk the browser
         # can read neither.
         head.append("<script>if (/^https?:$/.test(location.protocol)) {\n"
-                    "  document.write('<link rel=\"manifest\" href=\"manifest.webmanifest\">');\n"
-                    "  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');\n"
+                    "  var manifest = document.createElement('link');\n"
+                    "  manifest.rel = 'manifest';\n"
+                    "  manifest.href = 'manifest.webmanifest';\n"
+                    "  document.head.appendChild(manifest);\n"
+                    "  // A host that lacks the worker (the page copied alone) serves the page all the same.\n"
+                    "  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});\n"
                     "}</script>")
         head.append('<link rel="apple-touch-icon" href="icon-192.png">')
         for size in (192, 512):
