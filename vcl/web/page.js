@@ -140,7 +140,8 @@ var SzablonyPage = (function () {
     }
   });
 
-  // A section of the lesson: a title over its content.
+  // A section of the lesson: a title over its content (a file's lines of code, or any other
+  // block the lesson shows).
   function titledBlock(title, content) {
     var section = element('section', 'lesson-section');
     section.appendChild(element('h3', 'lesson-file', title));
@@ -323,10 +324,6 @@ var SzablonyPage = (function () {
       lesson.sections.push({ code: code, lines: {}, file: file });
     },
 
-    // A block of text under a title, after the code: each of lines a line of its own.
-    lessonBlock: function (title, lines) {
-      titledBlock(title, element('p', 'lesson-block', lines.join('\n')));
-    },
 
     lessonLine: function (number) {
       var section = lesson.sections[lesson.sections.length - 1];
