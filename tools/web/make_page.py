@@ -95,6 +95,15 @@ def compress(path):
     return gzip.compress(path.read_bytes(), 9, mtime=0)
 
 
+def compact(page):
+    """The page's own markup without what only its reader needs: comments in its style and
+    script (/* ... */, and lines that are a // comment), indentation and empty lines."""
+    page = re.sub(r"/\*.*?\*/", "", page, flags=re.S)
+    page = re.sub(r"^[ \t]*//.*\n", "", page, flags=re.M)
+    page = re.sub(r"^[ \t]+", "", page, flags=re.M)
+    return re.sub(r"\n{2,}", "\n", page)
+
+
 def script_text(text):
     """Text safe inside <script>...</script>."""
     return re.sub(r"</(script)", r"<\\/\1", text, flags=re.IGNORECASE)
@@ -133,7 +142,7 @@ def main():
     script = (f'<script type="application/octet-stream" id="szablony-wasm">{packed}</script>\n'
               f'<script>{script_text(LOADER)}</script>\n'
               f'<script>{script_text(glue)}</script>')
-    page = Path(template).read_text(encoding="utf-8")
+    page = compact(Path(template).read_text(encoding="utf-8"))
     page = (page.replace("@PAGE_PROGRAM@", title).replace("@PAGE_HEAD@", "\n".join(head))
             .replace("@PAGE_SCRIPT@", script))
     (folder / "index.html").write_text(page, encoding="utf-8")
