@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -91,19 +90,21 @@ private:
     // Shows a box; while it is open, the lesson shown, if it is that of the click, marks the
     // line that showed the box.
     void ShowBox(bool error, const AnsiString& caption, const AnsiString& text);
-    int BoxesOfClickCount(TButton& button);
+    // The boxes a click of the button of that id shows, counted once.
+    int BoxesOfClickCount(std::size_t id);
 
     TForm* shown_ = nullptr;
     std::vector<TButton*> buttons_;  // by the id the page knows them by
     bool closed_ = false;
     bool separatorSet_ = false;
     const Lesson* lessonShown_ = nullptr;
-    std::map<const TButton*, int> boxesOfClick_;  // each button's boxes a click, once counted
+    std::vector<int> boxesOfClick_;  // by the buttons' ids; below 0 while not yet counted
 };
 
 void WebFrontend::ShowForm(TForm& form) {
     shown_ = &form;
     closed_ = false;
+    boxesOfClick_.clear();
     PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
     // The buttons go onto the page in the form's tab order, which makes it the page's.
     std::vector<TButton*> buttons;
@@ -169,12 +170,10 @@ void WebFrontend::ShowLesson(int id) {
     PageLessonEnd();
 }
 
-int WebFrontend::BoxesOfClickCount(TButton& button) {
-    auto known = boxesOfClick_.find(&button);
-    if (known != boxesOfClick_.end()) return known->second;
-    const int count = static_cast<int>(BoxesOfClick(button).size());
-    boxesOfClick_[&button] = count;
-    return count;
+int WebFrontend::BoxesOfClickCount(std::size_t id) {
+    if (boxesOfClick_.size() != buttons_.size()) boxesOfClick_.assign(buttons_.size(), -1);
+    if (boxesOfClick_[id] < 0) boxesOfClick_[id] = static_cast<int>(BoxesOfClick(*buttons_[id]).size());
+    return boxesOfClick_[id];
 }
 
 void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiString& text) {
@@ -189,7 +188,7 @@ void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiStrin
             if (pressed == buttons_.end()) break;
             // The count clicks the button once more, showing nothing, before this box opens.
             const BoxOrigin here = *origin;
-            const int count = BoxesOfClickCount(**pressed);
+            const int count = BoxesOfClickCount(static_cast<std::size_t>(pressed - buttons_.begin()));
             PageLessonMark(static_cast<int>(i), static_cast<int>(here.line), here.index, count);
             marked = true;
         }
