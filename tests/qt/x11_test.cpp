@@ -416,6 +416,47 @@ TEST_F(OnX11, ABoxDestroyedFromOutsideIsClosedAndTheNextOneComes) {
     EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
 }
 
+// The lesson destroyed behind the program's back counts as closed: the next F1 on the same button
+// shows it again, in a new window, with or without a box open as it went.
+TEST_F(OnX11, TheLessonDestroyedFromOutsideComesBackOnTheNextF1) {
+    const char* lesson = designed::TabChain().front()->caption;
+    struct {
+        const char* how;
+        bool boxOpen;
+    } cases[] = {{"nothing else open", false}, {"a box open", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Child program({SZABLONY_PROGRAM}, Environment());
+        std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+        ASSERT_TRUE(window) << "no window";
+        PressKeys(x11, *window, {"F1"});
+        std::optional<xcb_window_t> first = x11.WaitForWindow(lesson, 30s);
+        ASSERT_TRUE(first) << "no lesson";
+        std::optional<xcb_window_t> box;
+        if (c.boxOpen) {
+            PressKeys(x11, *window, {"space"});
+            box = x11.WaitForWindow("Szablony", 30s);
+            ASSERT_TRUE(box) << "no box";
+        }
+
+        x11.Destroy(*first);
+        if (box) {
+            x11.Close(*box);
+            // The click's other boxes, each closed as it comes, until the window is back.
+            for (int i = 0; i < 1500; ++i) {
+                std::this_thread::sleep_for(20ms);
+                if (std::optional<xcb_window_t> next = x11.WaitForWindow("Szablony", 0ms)) x11.Close(*next);
+                else if (i > 50) break;
+            }
+        }
+        PressKeys(x11, *window, {"F1"});
+        std::optional<xcb_window_t> again = x11.WaitForWindow(lesson, 30s);
+        ASSERT_TRUE(again) << "the lesson did not come back";
+        EXPECT_NE(*again, *first);
+        EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
+    }
+}
+
 // A server that can name no monitors (neither RandR nor Xinerama) still shows the boxes,
 // centred on its one screen, and keeps the program's connection.
 TEST(OnAServerWithoutMonitors, TheBoxesComeCentredOnTheScreen) {

@@ -83,13 +83,15 @@ public:
         // Destroyed from outside, the window is gone as if closed, and so is any box over it:
         // every loop ends, the box's included, and the click under way runs through without
         // showing more. A box destroyed so counts as closed, so the window is not left waiting
-        // for it.
+        // for it, and so does the lesson, which the next F1 shows again.
         const DestroyedWindows destroyed([this, &window](QWidget& widget) {
             if (&widget == &window) {
                 gone_ = true;
                 QCoreApplication::exit(0);
             } else if (auto* box = qobject_cast<QMessageBox*>(&widget)) {
                 box->done(QMessageBox::Ok);
+            } else if (auto* lesson = dynamic_cast<LessonWindow*>(&widget)) {
+                LessonWindow::Destroyed(*lesson);
             }
         });
         QApplication::exec();
