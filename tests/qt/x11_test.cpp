@@ -149,6 +149,32 @@ TEST(FrontendChoice, APlatformThatShowsNothingOrHasNoScreenGivesTheTerminal) {
     }
 }
 
+// A screen that takes windows but on which nothing readable can be drawn gives the terminal, and
+// the sentence says why.
+TEST(FrontendChoice, AScreenThatCannotBeDrawnOnGivesTheTerminal) {
+    X11Session x11;
+    ASSERT_EQ(x11.Start(), "");
+    X11Session eightBits;
+    ASSERT_EQ(eightBits.Start("1024x768x8"), "");
+    const std::string display = "DISPLAY=" + x11.Display();
+    struct {
+        const char* how;
+        std::vector<std::string> environment;
+        const char* why;
+    } cases[] = {
+        {"256 colours", {"DISPLAY=" + eightBits.Display()}, "colour depth is 8"},
+        {"Qt's scale 0", {display, "QT_SCALE_FACTOR=0"}, "no room for a line of text"},
+        {"Qt's scale negative", {display, "QT_SCALE_FACTOR=-3"}, "(Qt platform \"xcb\")"},
+        {"a hundred thousand pixels an inch", {display, "QT_FONT_DPI=100000"}, "no room for a line of text"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TerminalRun run = RunWithoutInput(c.environment);
+        ExpectTheTerminal(run);
+        EXPECT_NE(run.errors.find(c.why), std::string::npos) << run.errors;
+    }
+}
+
 // A socket that takes connections (the kernel completes them) and never says a word, as a
 // wedged display server does; or that says the first bytes of an answer to each and then
 // nothing more.

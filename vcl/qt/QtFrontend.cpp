@@ -187,6 +187,24 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
         log.ReplaceBy(unusable);
         return nullptr;
     }
+    // A screen that takes windows but shows nothing readable on them.
+    switch (FaultOfScreen()) {
+        case ScreenFault::None: break;
+        case ScreenFault::TooFewColours:
+            // TRANSLATORS: %1 is the platform plugin's name, %2 the screen's bits a pixel ("8").
+            log.ReplaceBy(Substitute(Tr("The window cannot be shown (Qt platform \"%1\": the screen's colour depth "
+                                        "is %2, too low for Qt to draw on), so the program runs in the terminal "
+                                        "instead."),
+                                     {commandLine->platforms, std::to_string(QGuiApplication::primaryScreen()->depth())}));
+            return nullptr;
+        case ScreenFault::NoRoomForText:
+            // TRANSLATORS: %1 is the platform plugin's name.
+            log.ReplaceBy(Substitute(Tr("The window cannot be shown (Qt platform \"%1\": at Qt's scale the screen "
+                                        "has no room for a line of text), so the program runs in the terminal "
+                                        "instead."),
+                                     {commandLine->platforms}));
+            return nullptr;
+    }
     log.Release();
     return std::make_unique<QtFrontend>(std::move(commandLine), std::move(application));
 }
