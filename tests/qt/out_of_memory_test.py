@@ -18,22 +18,13 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_display import start_x_server  # noqa: E402
+
 LINE = b"Szablony: out of memory\n"
 CAPTION = "Szablony, wzorce"  # the window's caption begins so; a box is captioned "Szablony"
 SECONDS = 15
-
-
-def start_x_server():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        sys.exit("Xvfb gave no display number: run tools/ensure-packages")
-    return server, ":" + number
 
 
 class Session:

@@ -89,18 +89,10 @@ void MemoryWatch::End() noexcept {
     _exit(EXIT_FAILURE);
 }
 
-InQt::InQt() noexcept : program_(inProgram) {
-    if (std::this_thread::get_id() == programThread) inProgram = false;
+CodeRunning::CodeRunning(bool program) noexcept : before_(inProgram) {
+    if (std::this_thread::get_id() == programThread) inProgram = program;
 }
 
-InQt::~InQt() {
-    if (std::this_thread::get_id() == programThread) inProgram = program_;
-}
-
-InProgram::InProgram() noexcept : program_(inProgram) {
-    if (std::this_thread::get_id() == programThread) inProgram = true;
-}
-
-InProgram::~InProgram() {
-    if (std::this_thread::get_id() == programThread) inProgram = program_;
+CodeRunning::~CodeRunning() {
+    if (std::this_thread::get_id() == programThread) inProgram = before_;
 }

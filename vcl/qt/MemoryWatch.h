@@ -24,26 +24,25 @@ public:
     [[noreturn]] static void End() noexcept;
 };
 
-// While it lives, the program's thread runs Qt's code.
-class InQt {
+// While it lives, the program's thread runs Qt's code (InQt) or the program's own (InProgram, a
+// click within Qt's loop); then what it ran before.
+class CodeRunning {
 public:
-    InQt() noexcept;
-    ~InQt();
-    InQt(const InQt&) = delete;
-    InQt& operator=(const InQt&) = delete;
+    CodeRunning(const CodeRunning&) = delete;
+    CodeRunning& operator=(const CodeRunning&) = delete;
+
+protected:
+    explicit CodeRunning(bool program) noexcept;
+    ~CodeRunning();
 
 private:
-    bool program_;
+    bool before_;
 };
 
-// While it lives, the program's thread runs the program's own code (a click, within Qt's loop).
-class InProgram {
-public:
-    InProgram() noexcept;
-    ~InProgram();
-    InProgram(const InProgram&) = delete;
-    InProgram& operator=(const InProgram&) = delete;
+struct InQt : CodeRunning {
+    InQt() noexcept : CodeRunning(false) {}
+};
 
-private:
-    bool program_;
+struct InProgram : CodeRunning {
+    InProgram() noexcept : CodeRunning(true) {}
 };
