@@ -1,6 +1,8 @@
 #include "MemoryWatch.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -38,6 +40,20 @@ void Message(QtMsgType type, const QMessageLogContext& context, const QString& t
     if (previousMessages != nullptr) previousMessages(type, context, text);
 }
 
+// Whether a thread could be started now: room for its stack, of the size threads get.
+bool RoomForAThread() {
+    std::size_t size = std::size_t{8} << 20;
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &size);
+        pthread_attr_destroy(&attributes);
+    }
+    void* room = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) return false;
+    munmap(room, size);
+    return true;
+}
+
 bool InProgramsCode() { return std::this_thread::get_id() == programThread && inProgram; }
 
 void AllocationFailed() {
@@ -72,7 +88,12 @@ MemoryWatch::MemoryWatch() {
     watching = true;
 }
 
-void MemoryWatch::WatchDisplay() { previousMessages = qInstallMessageHandler(&Message); }
+void MemoryWatch::WatchDisplay() {
+    previousMessages = qInstallMessageHandler(&Message);
+    // Qt came up, but without room for a thread's stack it could not start its own (it warns
+    // and goes on) and would wait for ever for what they bring.
+    if (!RoomForAThread()) End();
+}
 
 MemoryWatch::~MemoryWatch() {
     watching = false;
