@@ -5,13 +5,16 @@ sample of its allocations, that allocation alone fails, and then every allocatio
 No run may hang: each ends within a few seconds, either with status 0 (the whole run, or an
 error box that said what failed) or with status 1 and the one line "Szablony: out of memory".
 Qt's GUI libraries are built without exceptions and use what malloc gives them unchecked, so a
-failure there can end the run in a crash (SIGSEGV) before the program learns of it: that is
-counted and shown, not failed.
+failure there, with memory to spare besides, can end the run in a crash (SIGSEGV) the program
+cannot tell from any other: that is counted and shown, not failed. Then memory runs out for
+real, under limits of the address space just below what the whole run needs: there no run may
+crash either.
 
     out_of_memory_test.py PROGRAM FAILING_ALLOCATIONS_LIBRARY
 """
 
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -41,14 +44,23 @@ class Session:
             found[window] = " ".join(self.xdotool("getwindowname", window))
         return found
 
-    def run(self, **settings):
-        """Its wait status (None when it did not end in time), the boxes it showed, standard error."""
+    def run(self, address_space=None, **settings):
+        """Its wait status (None when it did not end in time), the boxes it showed, standard error.
+        With address_space (bytes) the program runs under that limit and without the failing
+        allocator: memory runs out for real."""
         environment = {"PATH": os.environ["PATH"], "DISPLAY": self.display, "LANG": "C.UTF-8",
-                       "XDG_RUNTIME_DIR": self.runtime, "LD_PRELOAD": self.library}
+                       "XDG_RUNTIME_DIR": self.runtime}
+        if address_space is None:
+            environment["LD_PRELOAD"] = self.library
         environment.update({key: str(value) for key, value in settings.items()})
+
+        def limit():
+            if address_space is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
+
         with tempfile.TemporaryFile() as errors:
             program = subprocess.Popen([self.program], env=environment, stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=errors)
+                                       stdout=subprocess.DEVNULL, stderr=errors, preexec_fn=limit)
             boxes, pressed, quiet_since = 0, False, None
             deadline = time.monotonic() + SECONDS
             while time.monotonic() < deadline and program.poll() is None:
@@ -123,6 +135,44 @@ def main():
         print(f"{total} allocations in the whole run; {len(points)} points, each failing alone and from it on:")
         print("\n".join(table))
         print(", ".join(f"{name} {count}" for name, count in outcomes.items()))
+
+        # Memory running out for real, under a limit of the address space a little below the
+        # least the whole run needs (found by halving). Below some point the program cannot
+        # even be loaded, or Qt does not come up and the terminal runs instead: those count
+        # too. Here the program must not crash.
+        def whole(limit):
+            status, boxes, _ = session.run(address_space=limit)
+            return status == 0 and boxes == whole_boxes
+
+        low, high = 32 << 20, 4 << 30
+        if not whole(high):
+            sys.exit("the whole run does not fit in 4 GiB of address space")
+        while high - low > 1 << 20:
+            middle = (low + high) // 2
+            low, high = (low, middle) if whole(middle) else (middle, high)
+        limits = [high - step * (high // 100) for step in (1, 2, 3, 5, 8, 12, 20, 30)]
+        limited = {}
+        for limit in limits:
+            case = f"address space {limit >> 10} KiB"
+            status, boxes, errors = session.run(address_space=limit)
+            if status is None:
+                outcome = "no end"
+                faults.append(f"{case}: no end within {SECONDS} s")
+            elif status == 0 and boxes == whole_boxes and not errors:
+                outcome = "whole run"
+            elif status == 0 and b"runs in the terminal instead" in errors:
+                outcome = "the terminal"
+            elif status == 1 and errors == LINE:
+                outcome = "one line and 1"
+            elif status == 127 and b"error while loading shared libraries" in errors:
+                outcome = "not loaded"
+            else:
+                outcome = f"status {status}"
+                faults.append(f"{case}: status {status} with {errors[:300]!r}")
+            limited[outcome] = limited.get(outcome, 0) + 1
+            print(f"  {case}: {outcome}")
+        print(f"the whole run needs {high >> 10} KiB of address space; below it:",
+              ", ".join(f"{name} {count}" for name, count in limited.items()))
         for fault in faults:
             print("FAULT:", fault)
         if faults:

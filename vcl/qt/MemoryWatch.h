@@ -15,10 +15,16 @@ public:
     MemoryWatch(const MemoryWatch&) = delete;
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
-    // From now on also when Qt's connection to the X server breaks for want of memory (xcb
-    // closes it when it cannot get any): Qt would say so in words of its own and end the
-    // process. Once Qt's start-up has given up standard error.
+    // From now on also when Qt warns with no memory left (of an image it could not make, say),
+    // or its connection to the X server breaks for want of memory (xcb closes it when it
+    // cannot get any), when Qt would end the process in words of its own. Once Qt's start-up
+    // has given up standard error.
     void WatchDisplay();
+
+    // Qt has come up, but without room for a thread's stack it could not start its own (it
+    // warns and goes on) and would wait for ever for what they bring: then the program ends
+    // as below, before Qt's warnings are let out.
+    static void EndWithoutRoomForThreads();
 
     // Ends the program with the line and status 1, at once, tearing nothing down.
     [[noreturn]] static void End() noexcept;

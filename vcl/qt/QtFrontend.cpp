@@ -257,6 +257,7 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
                                          {commandLine->platforms}));
                 return nullptr;
         }
+        MemoryWatch::EndWithoutRoomForThreads();
         log.Release();
         return std::make_unique<QtFrontend>(std::move(watch), std::move(commandLine), std::move(application));
     });
