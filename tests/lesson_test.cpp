@@ -161,3 +161,39 @@ TEST_F(Lessons, NameTheBoxOpenNowAndCountTheBoxesOfAClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// g++'s and clang's names of the functions a box can be shown from, each in the one spelling.
+TEST(InstantiationSpelling, GivesOneSpellingForEitherCompilersName) {
+    const struct {
+        const char* name;
+        const char* spelled;
+    } cases[] = {
+        {"TTablica<T, STALA>::TTablica(T) [with T = double; int STALA = 10]",
+         "TTablica<double, 10>::TTablica(), T = double, STALA = 10"},
+        {"TTablica<double, 10>::TTablica(T) [T = double, STALA = 10]",
+         "TTablica<double, 10>::TTablica(), T = double, STALA = 10"},
+        {"TTablica<T, 0>::TTablica(T) [with T = double]", "TTablica<double, 0>::TTablica(), T = double"},
+        {"TTablica<double, 0>::TTablica(T) [T = double]", "TTablica<double, 0>::TTablica(), T = double"},
+        {"AnsiString TKlasa2<T1, T2>::ToString() const [with T1 = int; T2 = float]",
+         "TKlasa2<int, float>::ToString(), T1 = int, T2 = float"},
+        {"TKlasa3<T>::TKlasa3(float, T) [with T = AnsiString]", "TKlasa3<AnsiString>::TKlasa3(), T = AnsiString"},
+        // An argument with a comma of its own, and a function template's own parameters.
+        {"TKlasa2<T1, T2>::TKlasa2() [with T1 = std::pair<int, int>; T2 = int]",
+         "TKlasa2<std::pair<int, int>, int>::TKlasa2(), T1 = std::pair<int, int>, T2 = int"},
+        {"TKlasa2<std::pair<int, int>, int>::TKlasa2() [T1 = std::pair<int, int>, T2 = int]",
+         "TKlasa2<std::pair<int, int>, int>::TKlasa2(), T1 = std::pair<int, int>, T2 = int"},
+        {"const T& Min(const T&, const T&) [with T = int]", "Min<int>(), T = int"},
+        {"const T &Min(const T &, const T &) [T = int]", "Min<int>(), T = int"},
+        // Not a template's: nothing to say.
+        {"void demos::SzablonKlasy()", ""},
+        {"TKlasaCalkowita::TKlasaCalkowita(float, int)", ""},
+        {"void ShowVector(int, std::vector<int>)", ""},
+        {"", ""},
+        {"f() [nonsense]", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InstantiationSpelling(c.name), c.spelled) << c.name;
+}
+
+}  // namespace

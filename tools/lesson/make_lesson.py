@@ -2,10 +2,13 @@
 """Writes the program's lessons as C++: the code behind each button of a form, for the program
 to show beside its boxes.
 
-    make_lesson.py --form app/Unit1.dfm --source-dir SRC --output Lessons.cpp FILE...
+    make_lesson.py --form app/Unit1.dfm --source-dir SRC --output Lessons.cpp
+                   [--analysis ANALYSIS.json] [--tries TRIES.json] FILE...
 
 FILE... are the sources to look in (the form's unit, the demonstrations, the template headers),
-relative to SRC. For each button of the form with an OnClick handler, the lesson is: the
+relative to SRC. ANALYSIS.json is what compiler_made.py read from the compiler's syntax tree
+(each box's calls, each demonstration's instances), TRIES.json what try_this.py learnt from
+compiling the wrong uses; each handler's part of them goes into its button's lesson. For each button of the form with an OnClick handler, the lesson is: the
 handler's definition, the demonstration functions it calls and the ones they call in turn, then
 every template header whose template those functions name, followed by the headers those
 include. Each file is marked up into tokens by Pygments' C++ lexer and written whole, so the
@@ -13,6 +16,7 @@ program holds exactly the text that was compiled.
 """
 
 import argparse
+import json
 import re
 import sys
 from pathlib import Path
@@ -207,17 +211,27 @@ def lesson_sections(sources, handler):
 
 
 def cpp_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
 
 
-def write(output, sources, lessons):
-    used = [name for name in sources if any(s[0].name == name for _, secs in lessons for s in secs)]
+def place(index, place_):
+    """A LessonPlace for [file, line]."""
+    name, line = place_
+    return f"{{&kFiles[{index[name]}], {line}}}"
+
+
+def write(output, sources, lessons, analysis, tries):
+    used = [name for name in sources if any(s[0].name == name for _, _, secs in lessons for s in secs)]
     index = {name: i for i, name in enumerate(used)}
     out = [
         "// Made by tools/lesson/make_lesson.py when the program is built: the code behind each",
-        "// of the window's buttons, from the files that were compiled.",
+        "// of the window's buttons, from the files that were compiled, with what the compiler",
+        "// made of it.",
         "",
         '#include "vcl/Lesson.h"',
+        "",
+        "// The lesson's notes, in app/LessonNotes.cpp.",
+        "std::span<const LessonNote> LessonNotes() noexcept;",
         "",
         "namespace {",
         "",
@@ -236,16 +250,49 @@ def write(output, sources, lessons):
         out.append(f"    {{{cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}, kLineStarts{i}, kLineTokens{i}}},")
     out.append("};")
     out.append("")
-    for n, (button, sections) in enumerate(lessons):
+
+    def array(type_, name, rows):
+        """A constexpr array, or an empty span's worth of nothing: its initialiser."""
+        if not rows:
+            return "{}"
+        out.append(f"constexpr {type_} {name}[] = {{{', '.join(rows)}}};")
+        return name
+
+    def strings(name, items):
+        return array("std::string_view", name, [cpp_string(item) for item in items])
+
+    spans = []
+    for n, (button, handler, sections) in enumerate(lessons):
         rows = ", ".join(f"{{&kFiles[{index[s.name]}], {a}, {b}, SectionKind::{k}}}" for s, a, b, k in sections)
         out.append(f"constexpr LessonSection kSections{n}[] = {{{rows}}};")
-    out.append("")
+        made = analysis.get(handler, {})
+        paths = []
+        for b, box in enumerate(made.get("boxes", [])):
+            calls = array("LessonPlace", f"kCalls{n}_{b}", [place(index, c) for c in box["calls"]])
+            paths.append(f"{{{calls}, {cpp_string(box.get('instantiation', ''))}}}")
+        boxes = array("LessonBoxPath", f"kBoxes{n}", paths)
+        instances = []
+        for i, item in enumerate(made.get("instances", [])):
+            members = strings(f"kMade{n}_{i}", item.get("made", []))
+            unused = strings(f"kNotMade{n}_{i}", item.get("notMade", []))
+            fields = [cpp_string(item["name"]), cpp_string(item.get("written", "")),
+                      cpp_string(item.get("arguments", "")), f"MadeFrom::{item['from']}",
+                      place(index, item["pattern"]), place(index, item["use"]),
+                      cpp_string(item.get("neededBy", "")), cpp_string(item.get("deducedFrom", "")),
+                      members, unused]
+            instances.append("{" + ", ".join(fields) + "}")
+        instances = array("LessonInstance", f"kInstances{n}", instances)
+        rows = [f"{{{cpp_string(t['id'])}, {cpp_string(t['wrong'])}, {cpp_string(t['right'])}, {cpp_string(t['errors'])}}}"
+                for t in tries.get("tries", []) if t["button"] == button]
+        tried = array("LessonTry", f"kTries{n}", rows)
+        spans.append((button, f"kSections{n}", boxes, instances, tried))
+        out.append("")
     out.append("constexpr Lesson kLessons[] = {")
-    for n, (button, _) in enumerate(lessons):
-        out.append(f"    {{{cpp_string(button)}, kSections{n}}},")
+    for button, sections, boxes, instances, tried in spans:
+        out.append(f"    {{{cpp_string(button)}, {sections}, {boxes}, {instances}, {tried}}},")
     out.append("};")
     out.append("")
-    out.append("constexpr LessonBook kBook{kFiles, kLessons};")
+    out.append(f"const LessonBook kBook{{kFiles, kLessons, LessonNotes(), {cpp_string(tries.get('compiler', ''))}}};")
     out.append("")
     out.append("[[maybe_unused]] const bool registered = (SetApplicationLessons(&kBook), true);")
     out.append("")
@@ -261,14 +308,18 @@ def main():
     parser.add_argument("--form", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--analysis")
+    parser.add_argument("--tries")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
     root = Path(args.source_dir)
     sources = {name: Source(root, name) for name in args.files}
     handlers = form_handlers(Path(args.form).read_text(encoding="utf-8"))
-    lessons = [(button, lesson_sections(sources, handler)) for button, handler in handlers]
-    write(args.output, sources, lessons)
+    lessons = [(button, handler, lesson_sections(sources, handler)) for button, handler in handlers]
+    analysis = json.loads(Path(args.analysis).read_text(encoding="utf-8")) if args.analysis else {}
+    tries = json.loads(Path(args.tries).read_text(encoding="utf-8")) if args.tries else {}
+    write(args.output, sources, lessons, analysis, tries)
 
 
 if __name__ == "__main__":
