@@ -215,7 +215,9 @@ def cpp_string(text):
 
 
 def place(index, place_):
-    """A LessonPlace for [file, line]."""
+    """A LessonPlace for [file, line]; an empty one for None (outside the program's files)."""
+    if place_ is None or place_[0] not in index:
+        return "{}"
     name, line = place_
     return f"{{&kFiles[{index[name]}], {line}}}"
 
@@ -265,7 +267,11 @@ def write(output, sources, lessons, analysis, tries):
     for n, (button, handler, sections) in enumerate(lessons):
         rows = ", ".join(f"{{&kFiles[{index[s.name]}], {a}, {b}, SectionKind::{k}}}" for s, a, b, k in sections)
         out.append(f"constexpr LessonSection kSections{n}[] = {{{rows}}};")
-        made = analysis.get(handler, {})
+        # What the compiler made of the demonstrations the handler calls.
+        first, last = sections[0][1], sections[0][2]
+        called = [word for word in dict.fromkeys(sections[0][0].code_words(first, last)) if word in analysis]
+        made = {"boxes": [b for w in called for b in analysis[w]["boxes"]],
+                "instances": [i for w in called for i in analysis[w]["instances"]]}
         paths = []
         for b, box in enumerate(made.get("boxes", [])):
             calls = array("LessonPlace", f"kCalls{n}_{b}", [place(index, c) for c in box["calls"]])

@@ -278,24 +278,41 @@ std::vector<LessonPhrase> DescribeInstance(const LessonInstance& instance) {
     std::vector<LessonPhrase> phrases;
     const std::string file = FileOf(instance.pattern);
     const std::string line = std::to_string(instance.pattern.line);
-    switch (instance.from) {
-        case MadeFrom::Primary:
-            // TRANSLATORS: %1 is a file, %2 a line's number.
-            phrases.push_back({N_("made from the primary template, %1 line %2"), {file, line}});
-            break;
-        case MadeFrom::Partial:
-            // TRANSLATORS: %1 is a file, %2 a line's number.
-            phrases.push_back({N_("made from the partial specialisation, %1 line %2"), {file, line}});
-            break;
-        case MadeFrom::Full:
-            // TRANSLATORS: %1 is a file, %2 a line's number.
-            phrases.push_back({N_("the full specialisation written out at %1 line %2: nothing left to instantiate"),
-                               {file, line}});
-            break;
-        case MadeFrom::Function:
-            // TRANSLATORS: %1 is a file, %2 a line's number.
-            phrases.push_back({N_("made from the function template, %1 line %2"), {file, line}});
-            break;
+    if (instance.pattern.file == nullptr) {
+        // A template of the standard library, whose code the lesson does not hold.
+        switch (instance.from) {
+            case MadeFrom::Primary:
+            case MadeFrom::Partial:
+                phrases.push_back({N_("made from a class template of the standard library"), {}});
+                break;
+            case MadeFrom::Full:
+                phrases.push_back({N_("a full specialisation the standard library writes out"), {}});
+                break;
+            case MadeFrom::Function:
+                phrases.push_back({N_("made from a function template of the standard library"), {}});
+                break;
+        }
+    } else {
+        switch (instance.from) {
+            case MadeFrom::Primary:
+                // TRANSLATORS: %1 is a file, %2 a line's number.
+                phrases.push_back({N_("made from the primary template, %1 line %2"), {file, line}});
+                break;
+            case MadeFrom::Partial:
+                // TRANSLATORS: %1 is a file, %2 a line's number.
+                phrases.push_back({N_("made from the partial specialisation, %1 line %2"), {file, line}});
+                break;
+            case MadeFrom::Full:
+                // TRANSLATORS: %1 is a file, %2 a line's number.
+                phrases.push_back(
+                    {N_("the full specialisation written out at %1 line %2: nothing left to instantiate"),
+                     {file, line}});
+                break;
+            case MadeFrom::Function:
+                // TRANSLATORS: %1 is a file, %2 a line's number.
+                phrases.push_back({N_("made from the function template, %1 line %2"), {file, line}});
+                break;
+        }
     }
     const std::string arguments(instance.arguments);
     if (!instance.deducedFrom.empty()) {
