@@ -53,6 +53,37 @@ const LessonNote kNotes[] = {
         "Pow3<0>, the full specialisation that ends the recursion; the program only reads the "
         "finished 2187. pow(3,7) is worked out when the button is pressed, in floating point, and "
         "comes to the same.")},
+
+    // The wrong uses to try (tools/lesson/tries), by name.
+    {"vector-no-type",
+     N_("Without an argument to deduce it from, the compiler cannot tell what the vector holds: "
+        "name the type.")},
+    {"complex-tostring",
+     N_("TKlasa1<std::complex<double>> can be made, set and read, since nothing needs an "
+        "AnsiString of a complex number until ToString is called: only then is ToString made, "
+        "and only then does the compiler refuse it.")},
+    {"ctad-sum",
+     N_("From the constructor's arguments the compiler deduces TKlasa2<int, const char*>: a "
+        "string literal is a pointer to characters, and two pointers cannot be added. The "
+        "object itself is made; only operator+ fails, when it is made. Deduced from an "
+        "AnsiString, T2 is AnsiString, whose + joins.")},
+    {"default-first",
+     N_("Only the second parameter has a default: the first argument must be given.")},
+    {"zero-length-array",
+     N_("Without its specialisation for 0, TTablica<double, 0> would declare an array of length "
+        "zero, which C++ does not allow. g++ and clang accept one as an extension of their own "
+        "and refuse it only when told to keep to the standard, with -pedantic-errors; the "
+        "specialisation needs no array.")},
+    {"min-conflict",
+     N_("From 1 the compiler deduces T = int, from 2.0 T = double: one T cannot be both, so Min "
+        "is not made at all. Naming T leaves nothing to deduce; 1 is then converted to double.")},
+    {"complex-int",
+     N_("complex<int> times a double: the standard's operator* takes one T on both sides, and "
+        "int and double are not one type. complex<double> keeps both parts as doubles.")},
+    {"pow3-negative",
+     N_("Pow3 requires N >= 0, so Pow3<-1> is refused at once, with one error. Without the "
+        "constraint, Pow3<-1> would ask for Pow3<-2>, and so on, until the compiler gives up "
+        "at its limit of nested instantiations.")},
 };
 
 }  // namespace

@@ -368,16 +368,30 @@ TEST_F(Lessons, SayWhatTheCompilerMadeOfEachTemplate) {
     }
 }
 
-// Every button has a note of its own, and every try too.
-TEST_F(Lessons, HaveANoteForEveryButtonAndEveryTry) {
+// Every button has a note of its own, and wrong uses to try, each with a note, both forms and
+// the error the compiler gave.
+TEST_F(Lessons, HaveANoteAndTriesForEveryButton) {
+    std::vector<std::string> ids;
     for (const designed::ButtonTexts& expected : designed::Buttons()) {
         SCOPED_TRACE(expected.button);
         const Lesson& lesson = *LessonFor(Button(expected.button));
         const char* note = Book().Note(lesson.button);
         ASSERT_NE(note, nullptr);
         EXPECT_GT(std::string_view(note).size(), 40u);
-        for (const LessonTry& attempt : lesson.tries) EXPECT_NE(Book().Note(attempt.id), nullptr) << attempt.id;
+        EXPECT_FALSE(lesson.tries.empty());
+        for (const LessonTry& attempt : lesson.tries) {
+            SCOPED_TRACE(std::string(attempt.id));
+            ids.emplace_back(attempt.id);
+            EXPECT_NE(Book().Note(attempt.id), nullptr);
+            EXPECT_FALSE(attempt.wrong.empty());
+            EXPECT_FALSE(attempt.right.empty());
+            EXPECT_NE(attempt.wrong, attempt.right);
+            EXPECT_NE(attempt.errors.find("error: "), std::string_view::npos);
+        }
     }
+    for (const char* id : {"min-conflict", "pow3-negative", "complex-tostring", "ctad-sum", "zero-length-array"})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    EXPECT_FALSE(Book().compiler.empty());
     EXPECT_EQ(Book().Note("Button99"), nullptr);
 }
 

@@ -288,7 +288,8 @@ def write(output, sources, lessons, analysis, tries):
                       members, unused]
             instances.append("{" + ", ".join(fields) + "}")
         instances = array("LessonInstance", f"kInstances{n}", instances)
-        rows = [f"{{{cpp_string(t['id'])}, {cpp_string(t['wrong'])}, {cpp_string(t['right'])}, {cpp_string(t['errors'])}}}"
+        rows = [f"{{{cpp_string(t['id'])}, {cpp_string(t['wrong'])}, {cpp_string(t['right'])}, "
+                f"{cpp_string(t['flags'])}, {cpp_string(t['errors'])}}}"
                 for t in tries.get("tries", []) if t["button"] == button]
         tried = array("LessonTry", f"kTries{n}", rows)
         spans.append((button, f"kSections{n}", boxes, instances, tried))

@@ -143,6 +143,9 @@ struct LessonTry {
     // The code the compiler refuses, and its corrected form, which compiles.
     std::string_view wrong;
     std::string_view right;
+    // The compiler's options it is wrong under, beyond the standard's: "-pedantic-errors";
+    // empty for none.
+    std::string_view flags;
     // The first error line(s) the compiler gave for wrong, each "line:column: error: ...".
     std::string_view errors;
 };
