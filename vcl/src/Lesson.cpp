@@ -343,3 +343,75 @@ std::vector<LessonPhrase> DescribeInstance(const LessonInstance& instance) {
         phrases.push_back({N_("never made, as nothing uses them: %1"), {Joined(instance.notMade)}});
     return phrases;
 }
+
+namespace {
+
+LessonPhrase Verbatim(std::string_view text) { return {"%1", {std::string(text)}}; }
+
+// Each line of text, as lines of kind.
+void AddLines(std::vector<LessonLine>& lines, LessonLine::Kind kind, std::string_view text) {
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) end = text.size();
+        lines.push_back({kind, Verbatim(text.substr(begin, end - begin)), {}});
+        begin = end + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<LessonLine> LessonWords(const Lesson& lesson, const LessonBook& book) {
+    using Kind = LessonLine::Kind;
+    std::vector<LessonLine> lines;
+    if (const char* note = book.Note(lesson.button)) {
+        lines.push_back({Kind::Heading, {N_("About this button"), {}}, {}});
+        lines.push_back({Kind::Text, {note, {}}, {}});
+    }
+    if (!lesson.instances.empty()) {
+        lines.push_back({Kind::Heading, {N_("What the compiler made"), {}}, {}});
+        for (const LessonInstance& instance : lesson.instances) {
+            const std::string name(instance.name);
+            if (!instance.written.empty() && instance.from == MadeFrom::Function)
+                // TRANSLATORS: %1 is the instance, "Min<int>"; %2 the name as written, "Min".
+                lines.push_back({Kind::Item, {N_("%1, called as %2"), {name, std::string(instance.written)}},
+                                 instance.pattern});
+            else
+                lines.push_back({Kind::Item, Verbatim(name), instance.pattern});
+            for (LessonPhrase& phrase : DescribeInstance(instance))
+                lines.push_back({Kind::Detail, std::move(phrase), {}});
+        }
+    }
+    if (!lesson.tries.empty()) {
+        // TRANSLATORS: %1 is the compiler, "g++ (Debian 12.2.0-14) 12.2.0".
+        lines.push_back({Kind::Heading, {N_("Try this: what %1 says"), {std::string(book.compiler)}}, {}});
+        for (const LessonTry& attempt : lesson.tries) {
+            const char* note = book.Note(attempt.id);
+            lines.push_back({Kind::Item, note != nullptr ? LessonPhrase{note, {}} : Verbatim(attempt.id), {}});
+            if (attempt.flags.empty())
+                lines.push_back({Kind::Detail, {N_("Wrong:"), {}}, {}});
+            else
+                // TRANSLATORS: %1 is a compiler's option, "-pedantic-errors".
+                lines.push_back({Kind::Detail, {N_("Wrong, with %1:"), {std::string(attempt.flags)}}, {}});
+            AddLines(lines, Kind::Code, attempt.wrong);
+            lines.push_back({Kind::Detail, {N_("The compiler says:"), {}}, {}});
+            AddLines(lines, Kind::Error, attempt.errors);
+            lines.push_back({Kind::Detail, {N_("Corrected:"), {}}, {}});
+            AddLines(lines, Kind::Code, attempt.right);
+        }
+    }
+    return lines;
+}
+
+std::vector<LessonLine> BoxWords(const LessonBoxPath& path) {
+    std::vector<LessonLine> lines;
+    for (const LessonPlace& call : path.calls) {
+        std::string_view code = call.file != nullptr ? call.file->Line(call.line) : std::string_view();
+        while (!code.empty() && (code.front() == ' ' || code.front() == '\t')) code.remove_prefix(1);
+        lines.push_back({LessonLine::Kind::Code, Verbatim(code), call});
+    }
+    if (!path.instantiation.empty())
+        // TRANSLATORS: %1 is an instantiation, "TTablica<double, 10>::TTablica(), T = double".
+        lines.push_back({LessonLine::Kind::Detail, {N_("in %1"), {std::string(path.instantiation)}}, {}});
+    return lines;
+}

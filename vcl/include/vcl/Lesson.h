@@ -265,3 +265,30 @@ struct LessonPhrase {
 // in the same words: how it was made (primary template, partial or full specialisation, line),
 // a default argument filled in, arguments deduced, who asked for it, the members made and not.
 std::vector<LessonPhrase> DescribeInstance(const LessonInstance& instance);
+
+// One line of what a lesson says beyond its code, the same for every front end: its note, what
+// the compiler made of the demonstration, and the wrong uses to try.
+struct LessonLine {
+    enum class Kind : std::uint8_t {
+        Heading,  // a part's title: "What the compiler made"
+        Text,     // a paragraph, to wrap
+        Item,     // one thing of a list (an instance, a try), to wrap
+        Detail,   // a sentence about the item above, to wrap
+        Code,     // code, as it stands (a line each)
+        Error,    // what the compiler said (a line each)
+    };
+    Kind kind = Kind::Text;
+    // The words: a message of the catalogue, or "%1" and text the catalogue does not hold.
+    LessonPhrase words;
+    // A line of the lesson's code the words speak of, where there is one.
+    LessonPlace link;
+};
+
+// The note of lesson's button, then what the compiler made, then the tries, with a heading
+// before each part that has anything to say.
+std::vector<LessonLine> LessonWords(const Lesson& lesson, const LessonBook& book);
+
+// How a box came to be shown, as lines to show above it: the calls from the statement down to
+// the line that showed it (each a Code line linked to its place), then the instantiation it
+// ran in (a Detail), where the compiler saw one.
+std::vector<LessonLine> BoxWords(const LessonBoxPath& path);
