@@ -52,7 +52,7 @@ def kind_of(token_type):
 class Source:
     """One file: its text, lines and tokens (each within one line)."""
 
-    def __init__(self, root, name):
+    def __init__(self, root, name, names=None):
         self.name = name
         self.text = (root / name).read_text(encoding="utf-8")
         if f'){DELIMITER}"' in self.text:
@@ -68,6 +68,10 @@ class Source:
         lexer = CppLexer(stripnl=False, ensurenl=False)
         for token_type, value in lexer.get_tokens(self.text):
             kind = kind_of(token_type)
+            # A class's or a function's name is coloured alike wherever it stands: the lexer
+            # knows only where one is declared.
+            if names and token_type in Name and value in names:
+                kind = names[value]
             for index, piece in enumerate(value.split("\n")):
                 if index > 0:
                     offset += 1
@@ -144,6 +148,24 @@ class Source:
 
     def included_headers(self):
         return re.findall(r'^#include "([^"]+)"', self.text, re.MULTILINE)
+
+
+# A class (or class template) declared, and a function (or function template) defined at the
+# start of a line, with its body.
+CLASS_DECLARED = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)", re.MULTILINE)
+FUNCTION_DEFINED = re.compile(r"^(?:[A-Za-z_][\w:<>*&, ]*[ *&])?(?:\w+::)*(\w+)\s*\([^;]*$", re.MULTILINE)
+
+
+def declared_names(texts):
+    """{name: kind} for the classes and functions the texts declare: "Type" and "Name"."""
+    names = {}
+    for text in texts:
+        for match in FUNCTION_DEFINED.finditer(text):
+            if match.group(1) not in ("if", "for", "while", "switch", "return"):
+                names[match.group(1)] = "Name"
+        for match in CLASS_DECLARED.finditer(text):
+            names[match.group(1)] = "Type"
+    return names
 
 
 def form_handlers(form_text):
@@ -317,11 +339,17 @@ def main():
     parser.add_argument("--output", required=True)
     parser.add_argument("--analysis")
     parser.add_argument("--tries")
+    parser.add_argument("--library", action="append", default=[],
+                        help="a header of the class library, whose classes are coloured as types")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
     root = Path(args.source_dir)
-    sources = {name: Source(root, name) for name in args.files}
+    # The names the program's files and the library's headers declare, coloured at every use.
+    texts = [(root / name).read_text(encoding="utf-8") for name in args.files]
+    texts += [Path(header).read_text(encoding="utf-8") for header in args.library]
+    names = declared_names(texts)
+    sources = {name: Source(root, name, names) for name in args.files}
     handlers = form_handlers(Path(args.form).read_text(encoding="utf-8"))
     lessons = [(button, handler, lesson_sections(sources, handler)) for button, handler in handlers]
     analysis = json.loads(Path(args.analysis).read_text(encoding="utf-8")) if args.analysis else {}
