@@ -55,9 +55,16 @@ class Try:
 
 
 def compiler_kind(compiler):
-    version = subprocess.run([compiler, "--version"], capture_output=True, text=True, check=True).stdout
-    first = version.splitlines()[0] if version else compiler
-    return ("clang" if "clang" in version or "emcc" in version else "g++"), first
+    """How the compiler is driven ("g++" or "clang"), and what it is called: "g++ 12.2.0"."""
+    said = subprocess.run([compiler, "--version"], capture_output=True, text=True, check=True).stdout
+    first = said.splitlines()[0] if said else ""
+    numbers = re.findall(r"\d+\.\d+(?:\.\d+)?", first)
+    version = numbers[-1] if numbers else ""
+    if "emcc" in first:
+        return "clang", f"em++ {version}"
+    if "clang" in first:
+        return "clang", f"clang++ {version}"
+    return "g++", f"g++ {version}"
 
 
 def compile_one(compiler, plain, includes, attempt, wrong, flags):

@@ -182,7 +182,7 @@ QString WordsHtml(const std::vector<LessonLine>& lines) {
             case Kind::Text: html += QStringLiteral("<p>%1</p>").arg(text); break;
             case Kind::Item: {
                 const QString link = LinkTo(line.link);
-                html += link.isEmpty() ? QStringLiteral("<p style=\"margin-left:1em\"><b>%1</b></p>").arg(text)
+                html += link.isEmpty() ? QStringLiteral("<p style=\"margin-left:1em\">%1</p>").arg(text)
                                        : QStringLiteral("<p style=\"margin-left:1em\"><a href=\"%1\"><b>%2</b></a></p>")
                                              .arg(link, text);
                 break;
