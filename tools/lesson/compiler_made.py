@@ -22,12 +22,13 @@ where a demonstration uses them itself, and not followed into.
 """
 
 import argparse
-import json
 import re
 import sys
 from pathlib import Path
 
 import clang.cindex as ci
+
+from written import write_json
 
 K = ci.CursorKind
 
@@ -333,10 +334,7 @@ def main():
             for function in top.get_children():
                 if kind(function) == K.FUNCTION_DECL and function.is_definition():
                     result[function.spelling] = analysis.demonstration(function)
-    text = json.dumps(result, indent=1, ensure_ascii=False) + "\n"
-    out = Path(args.output)
-    if not out.exists() or out.read_text(encoding="utf-8") != text:
-        out.write_text(text, encoding="utf-8")
+    write_json(args.output, result)
 
 
 if __name__ == "__main__":

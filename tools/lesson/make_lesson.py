@@ -24,6 +24,8 @@ from pathlib import Path
 from pygments.lexers import CppLexer
 from pygments.token import Comment, Keyword, Name, Number, Operator, String
 
+from written import write_if_changed
+
 # Token kinds, as vcl/Lesson.h names them.
 KINDS = [
     (Comment.Preproc, "Preprocessor"),
@@ -326,10 +328,7 @@ def write(output, sources, lessons, analysis, tries):
     out.append("[[maybe_unused]] const bool registered = (SetApplicationLessons(&kBook), true);")
     out.append("")
     out.append("}  // namespace")
-    text = "\n".join(out) + "\n"
-    path = Path(output)
-    if not path.exists() or path.read_text(encoding="utf-8") != text:
-        path.write_text(text, encoding="utf-8")
+    write_if_changed(output, "\n".join(out) + "\n")
 
 
 def main():

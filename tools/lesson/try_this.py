@@ -17,7 +17,6 @@ follow it, file names made relative to SRC and the try's own file left out.
 """
 
 import argparse
-import json
 import os
 import re
 import subprocess
@@ -25,6 +24,8 @@ import sys
 import textwrap
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
+
+from written import write_json
 
 # Plain diagnostics, one line each, in ASCII quotes.
 PLAIN = {"g++": ["-fdiagnostics-plain-output"], "clang": ["-fno-caret-diagnostics", "-fno-color-diagnostics"]}
@@ -148,10 +149,7 @@ def main():
             "tries": [{"button": t.button, "id": t.id, "wrong": t.wrong, "right": t.right,
                        "flags": " ".join(t.flags), "errors": errors[t.id]} for t in tries],
         }
-        text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-        out = Path(args.output)
-        if not out.exists() or out.read_text(encoding="utf-8") != text:
-            out.write_text(text, encoding="utf-8")
+        write_json(args.output, data)
 
 
 if __name__ == "__main__":
