@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -348,9 +349,39 @@ unsigned LessonWindow::LineNumberOf(int block) const {
                : 0;
 }
 
-void LessonWindow::LoadWords() {
+void LessonWindow::MakeText(const Lesson& lesson, Made& made) {
+    // The code, a block a line under each section's heading, in the text's own font.
+    made.code = new QTextDocument(this);
+    made.code->setDocumentLayout(new QPlainTextDocumentLayout(made.code));
+    made.code->setDefaultFont(text_->font());
+    QTextCursor cursor(made.code);
+    bool first = true;
+    for (const LessonSection& section : lesson.sections) {
+        if (!first) {
+            cursor.insertBlock();
+            cursor.insertBlock();
+        }
+        first = false;
+        cursor.insertText(SectionHeading(section), HeadingInk());
+        made.sectionBlocks.push_back(cursor.blockNumber() + 1);
+        for (unsigned n = section.first; n <= section.last; ++n) {
+            cursor.insertBlock();
+            for (const LessonToken& token : section.file->LineTokensOf(n))
+                cursor.insertText(FromView(section.file->text.substr(token.begin, token.length)), Ink(token.kind));
+        }
+    }
+    // The number beside each block: a section's lines have theirs, headings and blanks none.
+    made.lineOfBlock.assign(static_cast<std::size_t>(made.code->blockCount()), 0);
+    for (std::size_t i = 0; i < lesson.sections.size(); ++i) {
+        const LessonSection& section = lesson.sections[i];
+        for (unsigned n = section.first; n <= section.last; ++n)
+            made.lineOfBlock[static_cast<std::size_t>(made.sectionBlocks[i]) + (n - section.first)] = n;
+    }
+
+    made.words = new QTextDocument(this);
+    made.words->setDefaultFont(words_->font());
     const LessonBook* book = ApplicationLessons();
-    words_->setHtml(lesson_ != nullptr && book != nullptr ? WordsHtml(LessonWords(*lesson_, *book)) : QString());
+    made.words->setHtml(book != nullptr ? WordsHtml(LessonWords(lesson, *book)) : QString());
 }
 
 void LessonWindow::ShowPlace(const LessonPlace& place) {
@@ -377,37 +408,17 @@ void LessonWindow::Load(TButton& button) {
     for (const LessonSection& section : lesson->sections) lastLine = std::max(lastLine, section.last);
     const int numberWidth = Digits(lastLine);
 
-    QTextDocument* document = text_->document();
-    document->clear();
-    QTextCursor cursor(document);
-    sectionBlocks_.clear();
+    // Each button's text is made once and kept: F1 on another button swaps it in.
+    Made& made = made_[&button];
+    if (made.code == nullptr) MakeText(*lesson, made);
+    QTextDocument* document = made.code;
+    sectionBlocks_ = made.sectionBlocks;
+    lineOfBlock_ = made.lineOfBlock;
     markedBlocks_.clear();
-    bool first = true;
-    for (const LessonSection& section : lesson->sections) {
-        if (!first) {
-            cursor.insertBlock();
-            cursor.insertBlock();
-        }
-        first = false;
-        cursor.insertText(SectionHeading(section), HeadingInk());
-        sectionBlocks_.push_back(cursor.blockNumber() + 1);
-        for (unsigned n = section.first; n <= section.last; ++n) {
-            cursor.insertBlock();
-            for (const LessonToken& token : section.file->LineTokensOf(n))
-                cursor.insertText(FromView(section.file->text.substr(token.begin, token.length)), Ink(token.kind));
-        }
-    }
-    // The number beside each block: a section's lines have theirs, headings and blanks none.
-    lineOfBlock_.clear();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) lineOfBlock_.push_back(0);
-    for (std::size_t i = 0; i < lesson->sections.size(); ++i) {
-        const LessonSection& section = lesson->sections[i];
-        for (unsigned n = section.first; n <= section.last; ++n)
-            lineOfBlock_[static_cast<std::size_t>(sectionBlocks_[i]) + (n - section.first)] = n;
-    }
+    text_->setDocument(document);
+    words_->setDocument(made.words);
     static_cast<CodeView*>(text_)->SetNumbers([this](int block) { return LineNumberOf(block); }, numberWidth);
     text_->moveCursor(QTextCursor::Start);
-    LoadWords();
     ShowIdle();
 
     // Wide enough for the widest line where the screen has room; a window already shown keeps

@@ -26,6 +26,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QTextBrowser;
+class QTextDocument;
 
 class LessonWindow final : public QWidget {
 public:
@@ -68,8 +69,17 @@ private:
     explicit LessonWindow(QWidget* main);
     static LessonWindow* For(QWidget* main);
 
+    // What a button's lesson shows, made once: its code and its words, and where each section
+    // and line stands in the code.
+    struct Made {
+        QTextDocument* code = nullptr;
+        QTextDocument* words = nullptr;
+        std::vector<int> sectionBlocks;
+        std::vector<unsigned> lineOfBlock;
+    };
+
     void Load(TButton& button);
-    void LoadWords();
+    void MakeText(const Lesson& lesson, Made& made);
     void Place();
     void ShowIdle();
 
@@ -89,6 +99,7 @@ private:
     // How long after showing it a window manager may still activate the window on its own.
     static constexpr std::chrono::milliseconds kHandBack{2000};
     std::map<const TButton*, int> boxCounts_;  // how many boxes one click of a button shows
+    std::map<const TButton*, Made> made_;
 };
 
 // For as long as it lives, the lesson shown marks the line of the box open now.
