@@ -248,7 +248,7 @@ TEST_F(Lessons, GiveEachBoxTheStatementThatLedToItAndTheInstantiationItRanIn) {
         ASSERT_EQ(lesson->boxes.size(), origins.size());
         const ButtonExpected* table = nullptr;
         for (const ButtonExpected& row : kExpectedPaths)
-            if (expected.button == row.button) table = &row;
+            if (std::string_view(expected.button) == row.button) table = &row;
         for (const BoxOrigin& origin : origins) {
             SCOPED_TRACE("box " + std::to_string(origin.index));
             const LessonBoxPath* path = lesson->PathOf(origin);
