@@ -334,6 +334,16 @@ TEST_F(Lessons, SayWhatTheCompilerMadeOfEachTemplate) {
     EXPECT_EQ(FindInstance(six, "Min<int>")->deducedFrom, "int, int");
     EXPECT_EQ(FindInstance(six, "Min<double>")->deducedFrom, "double, double");
 
+    // The constructor's arguments deduce the class in a try's corrected form.
+    const LessonTry* deduced = nullptr;
+    for (const LessonTry& attempt : three.tries)
+        if (attempt.id == "ctad-sum") deduced = &attempt;
+    ASSERT_NE(deduced, nullptr);
+    ASSERT_EQ(deduced->made.size(), 1u);
+    EXPECT_EQ(deduced->made[0].name, "TKlasa2<int, AnsiString>");
+    EXPECT_EQ(deduced->made[0].written, "TKlasa2");
+    EXPECT_EQ(deduced->made[0].deducedFrom, "int, AnsiString");
+
     // Pow3<7> asks for Pow3<6>, and so on down to the full specialisation Pow3<0>.
     const Lesson& eight = *LessonFor(Button("Button8"));
     std::string asker;

@@ -3,7 +3,7 @@
 Debian's python3-clang), for the lessons:
 
     compiler_made.py --source-dir SRC --output ANALYSIS.json [--libclang LIB] [--std STD]
-                     [-I DIR]... DEMO.cpp...
+                     [-I DIR]... [--try TRY.cpp]... DEMO.cpp...
 
 For each demonstration function (namespace demos) of each DEMO.cpp, relative to SRC, it follows
 the calls in the order they run, into the instantiated bodies of the program's own templates
@@ -16,6 +16,9 @@ and functions, and writes:
   template, with its arguments (defaults filled in, deduced ones said so), the specialisation
   it was made from, who asked for it and where, and which of its template's members were made
   and which were not.
+
+For each TRY.cpp, the wrong use to try, it reads the corrected form (WRONG=0) and keeps the
+classes whose arguments were deduced from a constructor's, as its "made".
 
 The program's own code is what lies under SRC; the standard library's templates are listed
 where a demonstration uses them itself, and not followed into.
@@ -252,6 +255,26 @@ class Analysis:
             item["members"].setdefault(key, label)
         return name
 
+    def deduced_class(self, variable, context):
+        """Notes the class a variable's template arguments were deduced for from its
+        constructor's (TKlasa2 k(1, 2.0f) makes a TKlasa2<int, float>)."""
+        cls = variable.type.get_declaration()
+        if cls is None or kind(cls) not in (K.CLASS_DECL, K.STRUCT_DECL):
+            return
+        tokens = [t.spelling for t in variable.get_tokens()]
+        written = next((c for c in variable.get_children() if kind(c) == K.TEMPLATE_REF), None)
+        if written is None or len(tokens) < 2 or tokens[0] != written.spelling or tokens[1] == "<":
+            return
+        made = self.class_instance(cls)
+        constructor = next((c for c in variable.walk_preorder() if kind(c) == K.CALL_EXPR and
+                            c.referenced is not None and kind(c.referenced) == K.CONSTRUCTOR), None)
+        if made is None or constructor is None:
+            return
+        name, template, bindings, made_from = made
+        types = ", ".join(re.sub(r"^const ", "", a.type.spelling) for a in constructor.get_arguments())
+        self.note_instance(name, template, bindings, made_from, self.place(variable),
+                           context[1] if context else None, written.spelling, types)
+
     def visit(self, cursor, calls, context, depth):
         """Visits cursor's children, then cursor, in the order they run. calls: the places of
         the calls that led here; context: (the function whose body this is, the instance it
@@ -259,6 +282,8 @@ class Analysis:
         if depth > 400:
             sys.exit("the calls nest too deep to follow")
         k = kind(cursor)
+        if k == K.VAR_DECL:
+            self.deduced_class(cursor, context)
         for child in cursor.get_children():
             self.visit(child, calls, context, depth + 1)
         ref = cursor.referenced if k in (K.CALL_EXPR, K.DECL_REF_EXPR) else None
@@ -312,6 +337,8 @@ def main():
     parser.add_argument("--libclang")
     parser.add_argument("--std", default="c++20")
     parser.add_argument("-I", dest="includes", action="append", default=[])
+    parser.add_argument("--try", dest="tries", action="append", default=[],
+                        help="a wrong use to try (tools/lesson/tries), whose corrected form is read")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
@@ -320,20 +347,26 @@ def main():
     root = Path(args.source_dir)
     analysis = Analysis(root)
     index = ci.Index.create()
-    result = {}
-    for name in args.files:
+    result = {"demonstrations": {}, "tries": {}}
+    for name in args.files + args.tries:
         path = root / name
-        flags = ["-x", "c++", f"-std={args.std}"] + [f"-I{i}" for i in args.includes]
+        flags = ["-x", "c++", f"-std={args.std}", "-DWRONG=0"] + [f"-I{i}" for i in args.includes]
         unit = index.parse(str(path), args=flags)
         errors = [d for d in unit.diagnostics if d.severity >= ci.Diagnostic.Error]
         if errors:
             sys.exit(f"{name}: clang could not read it: {errors[0]}")
         for top in unit.cursor.get_children():
-            if kind(top) != K.NAMESPACE or top.spelling != "demos" or analysis.relative(top) != name:
+            if analysis.relative(top) != name:
                 continue
-            for function in top.get_children():
-                if kind(function) == K.FUNCTION_DECL and function.is_definition():
-                    result[function.spelling] = analysis.demonstration(function)
+            if name in args.tries:
+                # A try's corrected form: the classes deduced for it.
+                if kind(top) == K.FUNCTION_DECL and top.spelling == "Try" and top.is_definition():
+                    made = analysis.demonstration(top)["instances"]
+                    result["tries"][Path(name).stem] = [i for i in made if i["deducedFrom"]]
+            elif kind(top) == K.NAMESPACE and top.spelling == "demos":
+                for function in top.get_children():
+                    if kind(function) == K.FUNCTION_DECL and function.is_definition():
+                        result["demonstrations"][function.spelling] = analysis.demonstration(function)
     write_json(args.output, result)
 
 

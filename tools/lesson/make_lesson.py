@@ -293,28 +293,35 @@ def write(output, sources, lessons, analysis, tries):
         out.append(f"constexpr LessonSection kSections{n}[] = {{{rows}}};")
         # What the compiler made of the demonstrations the handler calls.
         first, last = sections[0][1], sections[0][2]
-        called = [word for word in dict.fromkeys(sections[0][0].code_words(first, last)) if word in analysis]
-        made = {"boxes": [b for w in called for b in analysis[w]["boxes"]],
-                "instances": [i for w in called for i in analysis[w]["instances"]]}
+        demonstrations = analysis.get("demonstrations", {})
+        called = [word for word in dict.fromkeys(sections[0][0].code_words(first, last)) if word in demonstrations]
+        made = {"boxes": [b for w in called for b in demonstrations[w]["boxes"]],
+                "instances": [i for w in called for i in demonstrations[w]["instances"]]}
         paths = []
         for b, box in enumerate(made.get("boxes", [])):
             calls = array("LessonPlace", f"kCalls{n}_{b}", [place(index, c) for c in box["calls"]])
             paths.append(f"{{{calls}, {cpp_string(box.get('instantiation', ''))}}}")
         boxes = array("LessonBoxPath", f"kBoxes{n}", paths)
-        instances = []
-        for i, item in enumerate(made.get("instances", [])):
-            members = strings(f"kMade{n}_{i}", item.get("made", []))
-            unused = strings(f"kNotMade{n}_{i}", item.get("notMade", []))
-            fields = [cpp_string(item["name"]), cpp_string(item.get("written", "")),
-                      cpp_string(item.get("arguments", "")), f"MadeFrom::{item['from']}",
-                      place(index, item["pattern"]), place(index, item["use"]),
-                      cpp_string(item.get("neededBy", "")), cpp_string(item.get("deducedFrom", "")),
-                      members, unused]
-            instances.append("{" + ", ".join(fields) + "}")
-        instances = array("LessonInstance", f"kInstances{n}", instances)
-        rows = [f"{{{cpp_string(t['id'])}, {cpp_string(t['wrong'])}, {cpp_string(t['right'])}, "
-                f"{cpp_string(t['flags'])}, {cpp_string(t['errors'])}}}"
-                for t in tries.get("tries", []) if t["button"] == button]
+        def instance_rows(items, stem):
+            rows = []
+            for i, item in enumerate(items):
+                members = strings(f"kMade{stem}_{i}", item.get("made", []))
+                unused = strings(f"kNotMade{stem}_{i}", item.get("notMade", []))
+                fields = [cpp_string(item["name"]), cpp_string(item.get("written", "")),
+                          cpp_string(item.get("arguments", "")), f"MadeFrom::{item['from']}",
+                          place(index, item["pattern"]), place(index, item["use"]),
+                          cpp_string(item.get("neededBy", "")), cpp_string(item.get("deducedFrom", "")),
+                          members, unused]
+                rows.append("{" + ", ".join(fields) + "}")
+            return rows
+
+        instances = array("LessonInstance", f"kInstances{n}", instance_rows(made.get("instances", []), n))
+        rows = []
+        for t, attempt in enumerate(t for t in tries.get("tries", []) if t["button"] == button):
+            deduced = analysis.get("tries", {}).get(attempt["id"], [])
+            tried_made = array("LessonInstance", f"kTried{n}_{t}", instance_rows(deduced, f"{n}_t{t}"))
+            rows.append(f"{{{cpp_string(attempt['id'])}, {cpp_string(attempt['wrong'])}, {cpp_string(attempt['right'])}, "
+                        f"{cpp_string(attempt['flags'])}, {cpp_string(attempt['errors'])}, {tried_made}}}")
         tried = array("LessonTry", f"kTries{n}", rows)
         spans.append((button, f"kSections{n}", boxes, instances, tried))
         out.append("")

@@ -315,15 +315,20 @@ std::vector<LessonPhrase> DescribeInstance(const LessonInstance& instance) {
         }
     }
     const std::string arguments(instance.arguments);
-    if (!instance.deducedFrom.empty()) {
+    if (!instance.deducedFrom.empty() && instance.from == MadeFrom::Function) {
         // TRANSLATORS: %1 is "T = int", %2 the types of the call's arguments, "int, int".
         phrases.push_back({N_("%1, deduced from the arguments' types (%2)"),
+                           {arguments, std::string(instance.deducedFrom)}});
+    } else if (!instance.deducedFrom.empty()) {
+        // TRANSLATORS: %1 is "T1 = int, T2 = AnsiString", %2 the types of the constructor's
+        // arguments, "int, AnsiString".
+        phrases.push_back({N_("%1, deduced from the constructor's arguments (%2)"),
                            {arguments, std::string(instance.deducedFrom)}});
     } else if (!arguments.empty()) {
         // TRANSLATORS: %1 is "T1 = int, T2 = float".
         phrases.push_back({N_("arguments: %1"), {arguments}});
     }
-    if (!instance.written.empty() && instance.from != MadeFrom::Function)
+    if (!instance.written.empty() && instance.from != MadeFrom::Function && instance.deducedFrom.empty())
         // TRANSLATORS: %1 is "TKlasaDomyslna<int>", %2 "TKlasaDomyslna<int, int>".
         phrases.push_back({N_("%1 is %2: the default argument filled in"),
                            {std::string(instance.written), std::string(instance.name)}});
@@ -398,6 +403,13 @@ std::vector<LessonLine> LessonWords(const Lesson& lesson, const LessonBook& book
             AddLines(lines, Kind::Error, attempt.errors);
             lines.push_back({Kind::Detail, {N_("Corrected:"), {}}, {}});
             AddLines(lines, Kind::Code, attempt.right);
+            for (const LessonInstance& made : attempt.made)
+                // TRANSLATORS: %1 is a class, "TKlasa2<int, AnsiString>"; %2 "T1 = int, T2 =
+                // AnsiString"; %3 the types of the constructor's arguments, "int, AnsiString".
+                lines.push_back({Kind::Detail,
+                                 {N_("The compiler makes it a %1: %2, deduced from the constructor's arguments (%3)."),
+                                  {std::string(made.name), std::string(made.arguments), std::string(made.deducedFrom)}},
+                                 made.pattern});
         }
     }
     return lines;

@@ -127,8 +127,9 @@ struct LessonInstance {
     // The instance whose code asked for it (its derived class, Pow3<7> for Pow3<6>); empty when
     // the demonstration did.
     std::string_view neededBy;
-    // For a function template whose arguments were deduced: the types of the call's arguments
-    // they were deduced from, "int, int"; empty otherwise.
+    // Where the arguments were deduced (a function template's from its call, a class
+    // template's from its constructor's): the types they were deduced from, "int, int"; empty
+    // otherwise.
     std::string_view deducedFrom;
     // Its members the program instantiated, by name and parameter types: "SetB(float)".
     std::span<const std::string_view> made;
@@ -148,6 +149,8 @@ struct LessonTry {
     std::string_view flags;
     // The first error line(s) the compiler gave for wrong, each "line:column: error: ...".
     std::string_view errors;
+    // The classes the compiler deduced for right from a constructor's arguments.
+    std::span<const LessonInstance> made;
 };
 
 // What a button's lesson shows, in order.
