@@ -163,8 +163,10 @@ QString WordsHtml(const std::vector<LessonLine>& lines) {
     Kind preKind = Kind::Code;
     auto endPre = [&] {
         if (pre.isEmpty()) return;
-        html += preKind == Kind::Error ? QStringLiteral("<pre style=\"margin-left:3em; color:#a31515\">")
-                                       : QStringLiteral("<pre style=\"margin-left:3em\">");
+        // Wrapped where the panel is narrower than a line, as the words are.
+        html += preKind == Kind::Error
+                    ? QStringLiteral("<pre style=\"margin-left:3em; white-space:pre-wrap; color:#a31515\">")
+                    : QStringLiteral("<pre style=\"margin-left:3em; white-space:pre-wrap\">");
         html += pre + QStringLiteral("</pre>");
         pre.clear();
     };
