@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -97,4 +99,15 @@ bool PlatformShowsWindows() {
         return false;
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr && !screen->geometry().isEmpty();
+}
+
+ScreenFault FaultOfScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return ScreenFault::None;
+    if (screen->depth() < 15) return ScreenFault::TooFewColours;
+    const qreal ratio = screen->devicePixelRatio();
+    if (!std::isfinite(ratio) || ratio <= 0) return ScreenFault::NoRoomForText;
+    if (screen->geometry().height() < QFontMetricsF(QGuiApplication::font()).height())
+        return ScreenFault::NoRoomForText;
+    return ScreenFault::None;
 }

@@ -38,10 +38,28 @@ EM_JS(void, PageLessonToken, (int kind, const char* text, int length),
 EM_JS(void, PageLessonEnd, (), { SzablonyPage.lessonEnd(); });
 EM_JS(void, PageLessonMark, (int section, int line, int index, int count),
       { SzablonyPage.lessonMark(section, line, index, count); });
+EM_JS(void, PageLessonWords, (int kind, const char* message, const char* arguments, int section, int line),
+      { SzablonyPage.lessonWords(kind, UTF8ToString(message), UTF8ToString(arguments), section, line); });
+EM_JS(void, PageLessonCalls, (const char* calls, const char* message, const char* arguments),
+      { SzablonyPage.lessonCalls(UTF8ToString(calls), UTF8ToString(message), UTF8ToString(arguments)); });
 EM_ASYNC_JS(void, PageShowBox, (int error, const char* caption, const char* text),
             { await SzablonyPage.showBox(error != 0, UTF8ToString(caption), UTF8ToString(text)); });
 
 namespace {
+
+// Strings for the page, each ended by a unit separator, which none of them holds.
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& part : parts) joined += part + '\x1f';
+    return joined;
+}
+
+// The index of the lesson's section that holds place, -1 for none.
+int SectionOf(const Lesson& lesson, const LessonPlace& place) {
+    if (place.file == nullptr) return -1;
+    const LessonSection* section = lesson.Find(place.file->name, place.line);
+    return section != nullptr ? static_cast<int>(section - lesson.sections.data()) : -1;
+}
 
 // The font's size in CSS pixels, the em box: a negative height is the character height, which
 // is that box; a positive one, the whole cell, is taken for it too, a little larger than meant.
@@ -87,6 +105,8 @@ private:
     static constexpr int kLessonAsked = 1;
 
     void ShowLesson(int id);
+    // While the box of origin is open, the calls that led to it, in the lesson shown.
+    void ShowCalls(const BoxOrigin& origin);
     // Shows a box; while it is open, the lesson shown, if it is that of the click, marks the
     // line that showed the box.
     void ShowBox(bool error, const AnsiString& caption, const AnsiString& text);
@@ -167,7 +187,25 @@ void WebFrontend::ShowLesson(int id) {
                                 static_cast<int>(token.length));
         }
     }
+    // The words, for the page to put in its language.
+    if (const LessonBook* book = ApplicationLessons())
+        for (const LessonLine& line : LessonWords(*lessonShown_, *book))
+            PageLessonWords(static_cast<int>(line.kind), line.words.message, Joined(line.words.arguments).c_str(),
+                            SectionOf(*lessonShown_, line.link), static_cast<int>(line.link.line));
     PageLessonEnd();
+}
+
+void WebFrontend::ShowCalls(const BoxOrigin& origin) {
+    const LessonBoxPath* path = lessonShown_->PathOf(origin);
+    if (path == nullptr || (path->calls.size() < 2 && path->instantiation.empty())) return;
+    std::vector<std::string> places;
+    for (const LessonPlace& call : path->calls.first(path->calls.size() - 1))
+        places.insert(places.end(), {std::string(call.file->name), std::to_string(call.line),
+                                     std::to_string(SectionOf(*lessonShown_, call)), std::to_string(call.line)});
+    std::vector<LessonLine> said = BoxWords(*path);
+    const LessonPhrase* instantiation = said.back().link.file == nullptr ? &said.back().words : nullptr;
+    PageLessonCalls(Joined(places).c_str(), instantiation != nullptr ? instantiation->message : "",
+                    instantiation != nullptr ? Joined(instantiation->arguments).c_str() : "");
 }
 
 int WebFrontend::BoxesOfClickCount(std::size_t id) {
@@ -190,11 +228,15 @@ void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiStrin
             const BoxOrigin here = *origin;
             const int count = BoxesOfClickCount(static_cast<std::size_t>(pressed - buttons_.begin()));
             PageLessonMark(static_cast<int>(i), static_cast<int>(here.line), here.index, count);
+            ShowCalls(here);
             marked = true;
         }
     }
     PageShowBox(error ? 1 : 0, caption.c_str(), text.c_str());
-    if (marked) PageLessonMark(-1, 0, 0, 0);
+    if (marked) {
+        PageLessonMark(-1, 0, 0, 0);
+        PageLessonCalls("", "", "");
+    }
 }
 
 }  // namespace

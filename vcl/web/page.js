@@ -167,6 +167,10 @@ var SzablonyPage = (function () {
   }
 
   return {
+    // For the lesson's words (lesson-words.js).
+    tr: Tr,
+    element: element,
+
     // The separator of the browser's language; a full stop where none of one ASCII character
     // can be read.
     decimalSeparator: function () {
