@@ -229,6 +229,23 @@ std::optional<xcb_window_t> X11Session::WaitForWindow(const std::string& title,
     return std::nullopt;
 }
 
+bool X11Session::Above(xcb_window_t upper, xcb_window_t lower) {
+    const std::optional<xcb_window_t> top = ChildOfRoot(upper), bottom = ChildOfRoot(lower);
+    if (!top || !bottom || *top == *bottom) return false;
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+    if (tree == nullptr) return false;
+    // The root's children, bottom first.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    int topAt = -1, bottomAt = -1;
+    for (int i = 0; i < count; ++i) {
+        if (children[i] == *top) topAt = i;
+        if (children[i] == *bottom) bottomAt = i;
+    }
+    free(tree);
+    return topAt >= 0 && bottomAt >= 0 && topAt > bottomAt;
+}
+
 std::vector<std::uint32_t> X11Session::FrameExtents(xcb_window_t window) {
     std::vector<std::uint32_t> extents = Cardinals(window, "_NET_FRAME_EXTENTS");
     if (extents.size() != 4) extents.clear();

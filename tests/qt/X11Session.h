@@ -54,6 +54,9 @@ public:
     // The window's outer rectangle on the screen as a user sees it: the window with the frame
     // its window manager states (_NET_FRAME_EXTENTS), else its X frame window's, else its own.
     Rect Frame(xcb_window_t window);
+    // Whether upper stands above lower in the screen's stacking order (of their frames, or of the
+    // windows themselves where nothing frames them); false when either is not on the screen.
+    bool Above(xcb_window_t upper, xcb_window_t lower);
     // The frame's edges as the window manager states them: left, right, top, bottom.
     std::vector<std::uint32_t> FrameExtents(xcb_window_t window);
     // What the window shows within its Frame, title bar included, one 0xRRGGBB value a pixel,

@@ -593,6 +593,27 @@ private:
     QPointer<QWidget> window_;
 };
 
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The lines the lesson marks and shows now that the box's frame covers on the screen, as
+// "line 12".
+std::string MarkedUnder(const LessonWindow& lesson, const Rect& box) {
+    std::string covered;
+    const QPlainTextEdit* text = lesson.Text();
+    for (int marked : lesson.MarkedBlocks()) {
+        const QRect line = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(marked)));
+        if (!text->viewport()->rect().contains(line)) continue;
+        const QRect onScreen = window_test::InScreenPixels(
+            QRect(text->viewport()->mapToGlobal(QPoint(0, line.top())), QSize(text->viewport()->width(), line.height())),
+            text->devicePixelRatioF());
+        if (Overlap(box, {onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height()}))
+            covered += " line " + std::to_string(lesson.LineNumberOf(marked));
+    }
+    return covered;
+}
+
 class Lessons : public OnDesktop {
 protected:
     void SetUp() override {
@@ -624,9 +645,6 @@ protected:
     }
 };
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
 
 TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     QPushButton* push = Child<QPushButton>("Button3");
@@ -697,6 +715,8 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         ShownLine line;
         std::string status;
         bool inView = false, windowBlocked = false, lessonBlocked = true, closedByEnter = false;
+        bool aboveWindow = false;
+        std::string underBox;
     };
     std::vector<Seen> seen;
     const BlockWatch windowWatch(window), lessonWatch(lesson);
@@ -709,6 +729,10 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         now.inView = lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block)));
         now.windowBlocked = windowWatch.blocked;
         now.lessonBlocked = lessonWatch.blocked;
+        // The lesson stays above the window the box holds back, its marked lines clear of
+        // the box.
+        now.aboveWindow = x11->Above(Id(lesson), Id(window));
+        now.underBox = MarkedUnder(*lesson, x11->Frame(Id(box)));
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         now.closedByEnter = QTest::qWaitFor([box] { return !box->isVisible(); }, 2000);
         seen.push_back(now);
@@ -729,6 +753,8 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         EXPECT_TRUE(seen[i].inView);
         EXPECT_TRUE(seen[i].windowBlocked);
         EXPECT_FALSE(seen[i].lessonBlocked);
+        EXPECT_TRUE(seen[i].aboveWindow);
+        EXPECT_EQ(seen[i].underBox, "") << "under the box";
         EXPECT_TRUE(seen[i].closedByEnter);
     }
     EXPECT_EQ(lesson->MarkedBlock(), -1);
@@ -753,12 +779,14 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         std::vector<int> blocks;
         std::string status;
         bool inView = false;
+        std::string underBox;
     };
     std::vector<Marked> fifth;
-    FrameWatcher constructors([&](QMessageBox*) {
+    FrameWatcher constructors([&](QMessageBox* box) {
         const QTextBlock block = lesson->Text()->document()->findBlockByNumber(lesson->MarkedBlock());
         fifth.push_back({lesson->MarkedBlocks(), lesson->Status()->text().toStdString(),
-                         lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block)))});
+                         lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block))),
+                         MarkedUnder(*lesson, x11->Frame(Id(box)))});
     });
     QTest::mouseClick(Child<QPushButton>("Button5"), Qt::LeftButton);
     ASSERT_EQ(fifth.size(), designed::TextsOf("Button5").size());
@@ -768,6 +796,7 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
     EXPECT_NE(fifth[0].status.find("\nTTablica<double, 10> nk1(0.0);\n"), std::string::npos) << fifth[0].status;
     EXPECT_NE(fifth[0].status.find("TTablica<double, 10>::TTablica(), T = double, STALA = 10"), std::string::npos);
     EXPECT_TRUE(fifth[0].inView);
+    for (const Marked& each : fifth) EXPECT_EQ(each.underBox, "") << "under the box";
     EXPECT_EQ(fifth[1].blocks.size(), 1u);
 }
 

@@ -483,6 +483,36 @@ TEST_F(OnX11, TheLessonDestroyedFromOutsideComesBackOnTheNextF1) {
     }
 }
 
+// The lesson stays above the program's window while it is open: when it is shown beside (or,
+// on a screen too small for both, partly over) the window, and when the window is made active
+// again to press a button, with the button's box open. On a 1920x1080 screen under jwm, at the
+// design's setting and at twice the usual one, where the window leaves no room beside it.
+TEST(OnX11Settings, TheLessonStaysAboveTheWindowWhenTheWindowIsActivatedWithABoxOpen) {
+    const char* lesson = designed::TabChain().front()->caption;
+    for (int ppi : {96, 192}) {
+        SCOPED_TRACE(std::to_string(ppi) + " pixels per inch");
+        X11Session x11;
+        ASSERT_EQ(x11.Start("1920x1080x24"), "");
+        x11.SetResources("Xft.dpi:\t" + std::to_string(ppi) + "\n");
+        ASSERT_EQ(x11.StartWindowManager("jwm", JWM_CONFIG), "");
+        Child program({SZABLONY_PROGRAM}, CleanEnvironment({"DISPLAY=" + x11.Display()}));
+        std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+        ASSERT_TRUE(window) << "no window";
+        PressKeys(x11, *window, {"F1"});
+        std::optional<xcb_window_t> shown = x11.WaitForWindow(lesson, 30s);
+        ASSERT_TRUE(shown) << "no lesson";
+        // Once the window manager has handled the keyboard going back to the window.
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(x11.Above(*shown, *window)) << "shown";
+        PressKeys(x11, *window, {"space"});
+        ASSERT_TRUE(x11.WaitForWindow("Szablony", 30s)) << "no box";
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(x11.Above(*shown, *window)) << "with a box open";
+        x11.Destroy(*window);
+        EXPECT_TRUE(program.Wait(30s));
+    }
+}
+
 // A server that can name no monitors (neither RandR nor Xinerama) still shows the boxes,
 // centred on its one screen, and keeps the program's connection.
 TEST(OnAServerWithoutMonitors, TheBoxesComeCentredOnTheScreen) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -296,7 +298,11 @@ void LessonWindow::Follow(TButton& button, QWidget* main) {
 // ---- The window ----
 
 LessonWindow::LessonWindow(QWidget* main) : main_(main) {
-    setWindowFlag(Qt::Window);
+    // A dialog's type, so that an X window manager learns it belongs to the program's window
+    // (WM_TRANSIENT_FOR, which Qt sets for dialogs alone) and keeps it above that window while
+    // it is shown, also when the window is raised; with the title bar of a window of its own.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Lesson"));
     // The text as readable as the program's window: its font's size, in a monospace face.
     QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -314,6 +320,9 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The last lines can be scrolled up to the middle of the view, above a box over its lower
+    // part.
+    text_->setCenterOnScroll(true);
     text_->setFont(code);
     text_->setAccessibleName(QtTr("Code"));
     // Black on white whatever the desktop's theme, for the palette of the tokens.
@@ -465,10 +474,12 @@ void LessonWindow::Mark(const BoxOrigin* box) {
     marked_ = block;
     markedBlocks_.clear();
     if (block < 0) {
+        qApp->removeEventFilter(this);
         text_->setExtraSelections({});
         ShowIdle();
         return;
     }
+    qApp->installEventFilter(this);
     // The calls that led to the box, from the demonstration's statement; the box's own line
     // alone where the compiler saw no path to it.
     const LessonBoxPath* path = lesson_->PathOf(*box);
@@ -523,6 +534,52 @@ bool LessonWindow::event(QEvent* event) {
         if (QGuiApplication::mouseButtons() == Qt::NoButton) WindowPlace::GiveKeyboardBack(main_);
     }
     return QWidget::event(event);
+}
+
+bool LessonWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Where the box goes is known once it has been placed, which it is as it is shown; where
+    // the window system places it (Wayland), the program cannot know.
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box != nullptr && event->type() == QEvent::Show && box->isWindow() && WindowPlace::ClientsPlaceWindows())
+        QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(box)] {
+            if (box == nullptr || !box->isVisible() || marked_ < 0 || !isVisible()) return;
+            // Until the box is framed, the frame of the program's window is the best guess of
+            // its frame.
+            QRect outer = box->frameGeometry();
+            if (box->windowHandle() != nullptr && box->windowHandle()->frameMargins().isNull() && main_ != nullptr &&
+                main_->windowHandle() != nullptr)
+                outer = outer.marginsAdded(main_->windowHandle()->frameMargins());
+            ScrollClearOf(outer);
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
+void LessonWindow::ScrollClearOf(const QRect& box) {
+    QScrollBar* scroll = text_->verticalScrollBar();
+    QWidget* view = text_->viewport();
+    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+    if (marked_ < 0 || !shown.intersects(box)) return;
+    // Whether, scrolled to that line, every marked line in view stands clear of the box, and
+    // all of them are in view, or (all false) the box's own.
+    auto clear = [&](int value, bool all) {
+        scroll->setValue(value);
+        if (scroll->value() != value) return false;
+        for (int block : markedBlocks_) {
+            const QRect line = text_->cursorRect(QTextCursor(text_->document()->findBlockByNumber(block)));
+            const QRect onScreen(view->mapToGlobal(QPoint(0, line.top())), QSize(view->width(), line.height()));
+            const bool inView = view->rect().contains(line);
+            if ((inView && onScreen.intersects(box)) || (!inView && (all || block == marked_))) return false;
+        }
+        return true;
+    };
+    const int now = scroll->value();
+    for (bool all : {true, false}) {
+        // The nearest to where the text stands now, up or down.
+        for (int step = 0; step <= scroll->maximum(); ++step)
+            for (int value : {now - step, now + step})
+                if (value >= 0 && value <= scroll->maximum() && clear(value, all)) return;
+    }
+    scroll->setValue(now);
 }
 
 void LessonWindow::keyPressEvent(QKeyEvent* event) {

@@ -66,6 +66,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A box shown while a line is marked: the text scrolls for the marked lines to stand
+    // clear of it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -85,6 +88,9 @@ private:
     void MakeText(const Lesson& lesson, Made& made);
     void Place();
     void ShowIdle();
+    // Scrolls the text, as little as it can, for the marked lines (else the box's own) to stand
+    // in view and clear of that rectangle of the screen, in Qt's units, and none under it.
+    void ScrollClearOf(const QRect& box);
 
     QPointer<QWidget> main_;
     QPlainTextEdit* text_ = nullptr;
