@@ -23,6 +23,7 @@
 #include "QtPlatform.h"
 #include "QtUnits.h"
 #include "StartupLog.h"
+#include "WindowPlace.h"
 #include "vcl/Translate.h"
 
 namespace {
@@ -33,6 +34,7 @@ public:
     QtFrontend(std::unique_ptr<QtCommandLine> commandLine, std::unique_ptr<QApplication> application)
         : commandLine_(std::move(commandLine)), application_(std::move(application)) {
         QApplication::setQuitOnLastWindowClosed(false);
+        WindowPlace::LeaveActivationToTheCompositor();
         if (const char* const* icon = ApplicationIcon()) icon_ = IconSet(icon);
         FormWindow::InstallAccessibility();
         TranslateToUtf8();

@@ -140,6 +140,16 @@ void WindowPlace::GiveKeyboardBack(QWidget* window) {
     window->activateWindow();
 }
 
+void WindowPlace::LeaveActivationToTheCompositor() {
+    if (ClientsPlaceWindows()) return;
+    // Qt's Wayland platform connects the application's focus object changes, with the
+    // application as the receiver, to an activation request for the focused window (a request
+    // the compositor sees with the serial of the user's last input, after a round trip: by then
+    // another window may have the keyboard, and the request calls the user to the window left
+    // behind). Nothing else in Qt's widgets connects so.
+    QObject::disconnect(qApp, &QGuiApplication::focusObjectChanged, qApp, nullptr);
+}
+
 WindowPlace::WindowPlace(QWindow* window) : window_(window) {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         x11_ = x11->connection();
