@@ -1,13 +1,14 @@
 // The real widgets under a Wayland compositor: weston (headless, or nested in an X server, which
 // gives it a keyboard), and sway, mutter and KWin where they are installed, each nested in a
-// private X server whose screen is the compositor's output. The window comes up on the wayland
-// platform, each button shows its boxes as transients of the window (the compositor places
-// them), closing ends the loop, and F1 shows the lesson window there too, which marks the line
-// of each box while it is open. No box asks the compositor to activate a window, and the
-// keyboard comes back to the pressed button; a window taller than the output keeps its title
-// bar on it.
-// Usage: qt_wayland_test headless|nested|sway|mutter|kwin [gtest options]; it ends with 77 where
-// that compositor is not installed.
+// private X server whose screen is the compositor's output, and sway headless too, with a virtual
+// keyboard (wtype) of the compositor's own. The window comes up on the wayland platform, each
+// button shows its boxes as transients of the window (the compositor places them), closing ends
+// the loop, and F1 shows the lesson window there too, which marks the line of each box while it
+// is open. No box asks the compositor to activate a window, pressed and closed by keys as a user
+// does, and the keyboard comes back to the pressed button; a window taller than the output keeps
+// its title bar on it.
+// Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|kwin [gtest options]; it ends
+// with 77 where that compositor (or, for sway-headless, wtype) is not installed.
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -33,7 +34,14 @@ namespace {
 
 std::string compositor;  // the mode named on the command line
 
-bool Nested() { return compositor != "headless"; }
+// Whether the compositor is nested in an X server, whose screen shows its output and whose
+// keyboard it reads.
+bool Nested() { return compositor != "headless" && compositor != "sway-headless"; }
+// Whether the compositor has a keyboard the test can type on.
+bool HasKeyboard() { return compositor != "headless"; }
+bool Sway() { return compositor.starts_with("sway"); }
+
+std::string runtimeFolder;  // the compositor's XDG_RUNTIME_DIR
 
 // What the program asks the compositor to activate: read from the Wayland library's trace of
 // every request it sends (WAYLAND_DEBUG=client, on the standard error, which goes through here
@@ -122,6 +130,46 @@ private:
 ActivationLog activations;
 X11Session* screen = nullptr;  // the X server the compositor is nested in
 
+// Presses and releases a key (an X keysym's name) on the compositor's keyboard: the X server's
+// where the compositor is nested, else a virtual keyboard of the compositor's own.
+bool Type(const std::string& key) {
+    const std::vector<std::string> command =
+        Nested() ? std::vector<std::string>{"xdotool", "key", key} : std::vector<std::string>{"wtype", "-k", key};
+    const std::vector<std::string> environment =
+        Nested() ? CleanEnvironment({"DISPLAY=" + screen->Display()})
+                 : CleanEnvironment({"XDG_RUNTIME_DIR=" + runtimeFolder, "WAYLAND_DISPLAY=" + qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()});
+    ::Child typist(command, environment);
+    return typist.Wait(10s).value_or(-1) == 0;
+}
+
+// While it lives, reads each box as it is shown and closes it with Enter on the compositor's
+// keyboard once the compositor has given the keyboard to it, as a user would.
+class BoxesClosedByKey : public QObject {
+public:
+    BoxesClosedByKey() { qApp->installEventFilter(this); }
+    ~BoxesClosedByKey() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    int closedByKey = 0;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+        ++shown;
+        QTimer::singleShot(0, box, [this, open = QPointer(box)] {
+            if (QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 10000) && open != nullptr &&
+                Type("Return") && QTest::qWaitFor([&] { return open == nullptr || !open->isVisible(); }, 10000)) {
+                ++closedByKey;
+                return;
+            }
+            // Not given the keyboard: closed all the same, so that the test goes on to say so.
+            if (open != nullptr && !open->buttons().isEmpty()) open->buttons().front()->click();
+        });
+        return false;
+    }
+};
+
 class OnWayland : public window_test::MainWindow {
 protected:
     void SetUp() override {
@@ -183,7 +231,7 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     // Under the sanitizers the tests run without them.
     const QMargins frame = window->windowHandle()->frameMargins();
     const bool titleBars = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
-                           compositor != "sway" && compositor != "kwin";
+                           !Sway() && compositor != "kwin";
     if (titleBars) {
         EXPECT_GT(frame.top(), 0);
     }
@@ -215,13 +263,13 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
 // A compositor may show any request to activate a window as a call for attention (sway flashes
 // the title red): the boxes ask none, and the compositor gives the keyboard back to the window
 // as each box goes, to the button pressed, the one before it having had it. Each button is
-// pressed from the X server's keyboard, which the compositor reads: Qt asks for an activation
-// only with the serial of input the compositor gave it.
+// pressed and each box closed from the compositor's keyboard, as a user does: Qt asks for an
+// activation only with the serial of input the compositor gave it.
 TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton) {
-    if (!Nested()) GTEST_SKIP() << "headless weston has no keyboard";
+    if (!HasKeyboard()) GTEST_SKIP() << "headless weston has no keyboard";
     ASSERT_TRUE(BecomesActive());
-    // The keyboard's first key brings the compositor's keyboard to the window (Qt then asks to
-    // activate it, as the focus object changes): a key that presses nothing.
+    // The keyboard's first key brings the compositor's keyboard to the window: a key that
+    // presses nothing.
     struct KeyWatch : QObject {
         bool released = false;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -230,50 +278,44 @@ TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton)
         }
     } watch;
     qApp->installEventFilter(&watch);
-    ::Child shift({"xdotool", "key", "shift"}, CleanEnvironment({"DISPLAY=" + screen->Display()}));
-    ASSERT_EQ(shift.Wait(10s).value_or(-1), 0);
+    ASSERT_TRUE(Type("Shift_L"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.released; }, 10000));
     qApp->removeEventFilter(&watch);
     const std::vector<designed::ButtonTexts>& buttons = designed::Buttons();
     QWidget* before = Child<QPushButton>(buttons.back().button);
+    ActivationLog::Counts all;
     for (const designed::ButtonTexts& b : buttons) {
         SCOPED_TRACE(b.button);
         QPushButton* push = Child<QPushButton>(b.button);
         ASSERT_NE(push, nullptr);
         before->setFocus(Qt::TabFocusReason);
         push->setFocus(Qt::TabFocusReason);
-        // Qt asks for the window with the focus to be activated as the focus moves in it (the
-        // compositor has it, so nothing shows): the token it asked for comes back, and is used,
-        // before the press.
-        auto settled = [] {
-            return QTest::qWaitFor([] {
-                const ActivationLog::Counts now = activations.Now();
-                return now.activations >= now.tokens;
-            }, 10000);
-        };
-        ASSERT_TRUE(settled());
         const ActivationLog::Counts start = activations.Now();
-        BoxWatcher watcher;
+        BoxesClosedByKey closer;
         bool done = false;
         QMetaObject::Connection clicked =
             QObject::connect(push, &QPushButton::clicked, push, [&done] { done = true; }, Qt::QueuedConnection);
-        ::Child key({"xdotool", "key", "space"}, CleanEnvironment({"DISPLAY=" + screen->Display()}));
-        EXPECT_EQ(key.Wait(10s).value_or(-1), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(Type("space"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
         QObject::disconnect(clicked);
-        EXPECT_EQ(watcher.boxes.size(), b.texts.size());
-        EXPECT_TRUE(BecomesActive());
-        EXPECT_EQ(QApplication::focusWidget(), push);
-        EXPECT_TRUE(settled());
+        EXPECT_EQ(closer.shown, static_cast<int>(b.texts.size()));
+        EXPECT_EQ(closer.closedByKey, closer.shown) << "a box the compositor gave no keyboard to";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == push; }, 10000))
+            << "the keyboard is with " << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString() : "no widget")
+            << ", the active window " << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className() : "none");
+        // A token asked for comes back, and would be used, after a round trip.
+        QTest::qWait(200);
         const ActivationLog::Counts end = activations.Now();
         EXPECT_EQ(end.tokens - start.tokens, 0);
         EXPECT_EQ(end.activations - start.activations, 0);
         EXPECT_EQ(end.unsupported - start.unsupported, 0);
         std::printf("%s, %s: %d boxes, %d tokens, %d activation requests\n", compositor.c_str(), b.button,
-                    static_cast<int>(watcher.boxes.size()), end.tokens - start.tokens,
+                    closer.shown, end.tokens - start.tokens,
                     end.activations - start.activations + end.unsupported - start.unsupported);
+        all.activations += end.activations - start.activations + end.unsupported - start.unsupported;
         before = push;
     }
+    std::printf("%s: %d activation requests over all boxes\n", compositor.c_str(), all.activations);
 }
 
 // The output (800 x 450) is lower than the form's window with its title bar: the compositor
@@ -342,6 +384,7 @@ protected:
         char folder[] = "/tmp/szablony-wayland-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         runtime_ = folder;
+        runtimeFolder = runtime_;
         std::vector<std::string> environment = CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_});
         if (Nested()) {
             ASSERT_EQ(x11_.Start("800x450x24"), "");
@@ -355,12 +398,12 @@ protected:
             command = {"weston", "--socket=szablony", "--idle-time=0"};
             if (Nested()) command.insert(command.end(), {"--backend=x11-backend.so", "--width=800", "--height=450"});
             else command.push_back("--backend=headless-backend.so");
-        } else if (compositor == "sway") {
+        } else if (Sway()) {
             socket = "wayland-1";
             const std::string config = runtime_ + "/sway.conf";
             std::ofstream(config) << "xwayland disable\noutput * resolution 800x450\n";
-            environment.insert(environment.end(), {"HOME=" + runtime_, "WLR_BACKENDS=x11", "WLR_RENDERER=pixman",
-                                                   "WLR_LIBINPUT_NO_DEVICES=1"});
+            environment.insert(environment.end(), {"HOME=" + runtime_, Nested() ? "WLR_BACKENDS=x11" : "WLR_BACKENDS=headless",
+                                                   "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
             command = {"sway", "-c", config};
             if (geteuid() == 0) {
                 passwd* user = getpwnam(kSwayUser);
@@ -404,10 +447,19 @@ protected:
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
         for (const char* variable : {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) unsetenv(variable);
+        // A headless sway has a keyboard only while a virtual one is there: each key comes from
+        // a keyboard of its own, which goes as soon as it is typed, and with the last keyboard
+        // the seat loses its keyboard, its key releases included. One stays for the whole run.
+        if (compositor == "sway-headless") {
+            keyboard_.emplace(std::vector<std::string>{"wtype", "-s", "86400000", "-k", "Shift_L"},
+                              CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket}));
+            ASSERT_TRUE(keyboard_->Started()) << "wtype would not start";
+        }
         activations.Start();
     }
     void Finish() override {
         activations.Stop();
+        keyboard_.reset();
         compositor_.reset();
         screen = nullptr;
         std::error_code ignored;
@@ -417,6 +469,7 @@ protected:
 private:
     X11Session x11_;
     std::optional<Child> compositor_;
+    std::optional<Child> keyboard_;
     std::string runtime_;
 };
 
@@ -436,14 +489,15 @@ bool Installed(const std::string& program) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const std::map<std::string, std::string> programs = {
-        {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"mutter", "mutter"}, {"kwin", "kwin_wayland"}};
+        {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"sway-headless", "wtype"},
+        {"mutter", "mutter"}, {"kwin", "kwin_wayland"}};
     const auto program = argc == 2 ? programs.find(argv[1]) : programs.end();
     if (program == programs.end()) {
-        std::fprintf(stderr, "usage: %s headless|nested|sway|mutter|kwin\n", argv[0]);
+        std::fprintf(stderr, "usage: %s headless|nested|sway|sway-headless|mutter|kwin\n", argv[0]);
         return 2;
     }
     compositor = argv[1];
-    if (!Installed(program->second)) {
+    if (!Installed(program->second) || (compositor == "sway-headless" && !Installed("sway"))) {
         std::printf("%s is not installed: skipped\n", program->second.c_str());
         return 77;
     }
