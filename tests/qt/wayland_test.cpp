@@ -250,6 +250,11 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
         EXPECT_EQ(TextsOf(boxes), b.texts);
         for (const SeenBox& box : boxes) {
             EXPECT_EQ(box.transientParent, window->windowHandle());
+            EXPECT_EQ(box.modality, Qt::WindowModal);
+            // A box modal to its window has Qt's title bar as the window has.
+            if (titleBars) {
+                EXPECT_EQ(box.frameTop, frame.top()) << box.text;
+            }
             EXPECT_TRUE(captionFits(box)) << box.text << ": " << box.width << " pixels wide";
         }
     }

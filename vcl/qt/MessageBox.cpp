@@ -99,11 +99,15 @@ public:
         // Modal to the window it belongs to only: the lesson beside it stays to be read and
         // scrolled while the box waits. (As the window's child, the box is its transient.)
         setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        // A box modal to its window is made a sheet by Qt, which Qt's Wayland platform gives no
+        // title bar where it draws the bars itself (mutter, weston): it stays a dialog there.
+        if (!ClientsPlaceWindows() && windowType() == Qt::Sheet)
+            setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         // On the screen that holds the window it belongs to.
         if (owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
         // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
         if (owner != nullptr && owner->windowHandle() != nullptr) expected_ = owner->windowHandle()->frameMargins();
-        if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top());
+        if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top() > 0 ? expected_.top() : CompositorsTitleBar());
     }
 
 protected:
@@ -138,6 +142,11 @@ private:
         const QMargins margins = layout()->contentsMargins() + contentsMargins();
         buttons->setMinimumWidth(std::max(0, CaptionRoom(windowTitle(), titleBar) - margins.left() - margins.right()));
     }
+
+    // Where Qt draws no title bar on Wayland, the compositor draws its own, of a height Qt is not
+    // told: taken as two lines of the application's font, about the bar of the common desktops
+    // (KDE's, GNOME's).
+    static int CompositorsTitleBar() { return 2 * QFontMetrics(QApplication::font()).height(); }
 
     void LearnFrame() {
         settled_ = false;
