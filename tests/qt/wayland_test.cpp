@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "LessonWindow.h"
+#include "QtPlatform.h"
 #include "WindowFixture.h"
 #include "X11Session.h"
 
@@ -373,6 +374,45 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
         }
     }
     EXPECT_EQ(lesson->MarkedBlock(), -1);
+}
+
+// The platform the program asks Qt for, from the session: where GNOME's session has XWayland the
+// program goes through it (Wayland after it), elsewhere Wayland comes first; a platform the user
+// names stands.
+TEST(PlatformList, GoesThroughXWaylandOnGnomeOnlyWhereTheUserNamesNone) {
+    struct {
+        const char* how;
+        std::vector<std::pair<const char*, const char*>> environment;
+        std::vector<std::string> arguments;
+        const char* platforms;
+    } cases[] = {
+        {"GNOME with XWayland", {{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}}, {}, "xcb;wayland"},
+        {"GNOME Classic, named in lower case", {{"XDG_CURRENT_DESKTOP", "GNOME-Classic:gnome"}}, {}, "xcb;wayland"},
+        {"GNOME without XWayland", {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"DISPLAY", nullptr}}, {}, "wayland"},
+        {"KDE", {{"XDG_CURRENT_DESKTOP", "KDE"}}, {}, "wayland;xcb"},
+        {"no desktop named", {{"XDG_CURRENT_DESKTOP", nullptr}}, {}, "wayland;xcb"},
+        {"GNOME, Wayland named by the user",
+         {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"QT_QPA_PLATFORM", "wayland"}}, {}, "wayland"},
+        {"GNOME, Wayland named on the command line", {{"XDG_CURRENT_DESKTOP", "GNOME"}}, {"-platform", "wayland"}, "wayland"},
+    };
+    const std::vector<std::pair<const char*, const char*>> session = {
+        {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", nullptr}};
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP"})
+        saved[name] = std::getenv(name) != nullptr ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
+    auto set = [](const char* name, const char* value) { value != nullptr ? setenv(name, value, 1) : unsetenv(name); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const auto& [name, value] : session) set(name, value);
+        for (const auto& [name, value] : c.environment) set(name, value);
+        std::vector<std::string> arguments = {"Szablony"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(QtCommandLine(static_cast<int>(arguments.size()), argv.data()).platforms, c.platforms);
+    }
+    for (const auto& [name, value] : saved) set(name.c_str(), value ? value->c_str() : nullptr);
 }
 
 // The user sway runs as: sway refuses to run as root, so a test run as root makes one.
