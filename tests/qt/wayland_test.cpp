@@ -7,8 +7,9 @@
 // is open. No box asks the compositor to activate a window, pressed and closed by keys as a user
 // does, and the keyboard comes back to the pressed button; a window taller than the output keeps
 // its title bar on it.
-// Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|kwin [gtest options]; it ends
-// with 77 where that compositor (or, for sway-headless, wtype) is not installed.
+// Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|kwin [1|2] [gtest options], the
+// output at scale 1 (the default) or 2; it ends with 77 where that compositor (or, for
+// sway-headless, wtype) is not installed.
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@
 namespace {
 
 std::string compositor;  // the mode named on the command line
+int scale = 1;           // the output's scale, named after it (1 or 2)
 
 // Whether the compositor is nested in an X server, whose screen shows its output and whose
 // keyboard it reads.
@@ -208,12 +210,12 @@ protected:
                 for (int y = 0; y < all.height; ++y)
                     for (int x = 0; x < all.width; ++x)
                         image.setPixel(x, y, 0xff000000 | shown[static_cast<std::size_t>(y) * all.width + x]);
-                image.save(folder + QStringLiteral("/%1-%2.png").arg(QString::fromStdString(compositor), name));
+                image.save(folder + QStringLiteral("/%1-%2-%3.png").arg(QString::fromStdString(compositor)).arg(scale).arg(name));
             }
             for (int y = 0; y + look.height() <= all.height; ++y)
                 for (int x = 0; x + look.width() <= all.width; ++x)
                     if (matches(x, y)) {
-                        found = QPoint(x, y) - button->pos();
+                        found = QPoint(x, y) / scale - button->pos();
                         return true;
                     }
             return false;
@@ -324,21 +326,34 @@ TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton)
     std::printf("%s: %d activation requests over all boxes\n", compositor.c_str(), all.activations);
 }
 
-// The output (800 x 450) is lower than the form's window with its title bar: the compositor
-// places it, and the window's top, title bar included, stays on the output. Qt draws the bar
-// under weston and mutter (the window's own top left is then as far below the output's top as
-// the bar is high); sway draws its own above the window, and KWin here none (no decoration of
-// its own is installed). Found by its top button, which a window pushed above the output hides.
-TEST_F(OnWayland, AWindowTallerThanTheOutputKeepsItsTitleBarOnIt) {
-    if (!Nested()) GTEST_SKIP() << "headless weston shows nothing to look at";
-    const QMargins frame = window->windowHandle()->frameMargins();
-    const std::optional<QPoint> client = ClientOnOutput("Button1");
+// The output (800 x 450 in Qt's units, at either scale) is lower than the form's window with its
+// title bar: the compositor places it, and the whole window, title bar included, stays on the
+// output. Qt draws the bar under weston and mutter (the window's own top left is then as far
+// below the output's top as the bar is high); sway and KWin draw their own above the window, of
+// a height Qt is not told; weston's panel takes the output's top. Found by its top button, which
+// a window pushed above the output hides.
+TEST_F(OnWayland, AWindowTallerThanTheOutputStaysWholeOnIt) {
+    if (!Nested()) GTEST_SKIP() << "a headless compositor shows nothing to look at";
+    const QSize output = QSize(screen->Frame(screen->Root()).width, screen->Frame(screen->Root()).height) / scale;
+    // The compositor may size the window again once it is shown (mutter maximizes one nearly as
+    // large as the output): looked at until it stands whole, for a while.
+    std::optional<QPoint> client;
+    QMargins frame;
+    auto whole = [&] {
+        frame = window->windowHandle()->frameMargins();
+        client = ClientOnOutput("Button1");
+        return client && client->y() + window->height() + frame.bottom() <= output.height() &&
+               client->x() + window->width() + frame.right() <= output.width();
+    };
+    (void)QTest::qWaitFor(whole, 5000);
     ASSERT_TRUE(client.has_value()) << "the window's top is not to be seen on the output";
     EXPECT_GE(client->y(), frame.top());
     EXPECT_GE(client->x(), frame.left());
-    std::printf("%s: the window's top left at %d,%d, its size %dx%d, Qt's frame %d,%d,%d,%d\n",
-                compositor.c_str(), client->x(), client->y(), window->width(), window->height(), frame.left(),
-                frame.top(), frame.right(), frame.bottom());
+    EXPECT_LE(client->y() + window->height() + frame.bottom(), output.height());
+    EXPECT_LE(client->x() + window->width() + frame.right(), output.width());
+    std::printf("%s at scale %d: the window's top left at %d,%d, its size %dx%d, Qt's frame %d,%d,%d,%d, the output %dx%d\n",
+                compositor.c_str(), scale, client->x(), client->y(), window->width(), window->height(), frame.left(),
+                frame.top(), frame.right(), frame.bottom(), output.width(), output.height());
 }
 
 TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
@@ -432,7 +447,7 @@ protected:
         runtimeFolder = runtime_;
         std::vector<std::string> environment = CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_});
         if (Nested()) {
-            ASSERT_EQ(x11_.Start("800x450x24"), "");
+            ASSERT_EQ(x11_.Start(std::to_string(800 * scale) + "x" + std::to_string(450 * scale) + "x24"), "");
             environment.push_back("DISPLAY=" + x11_.Display());
             screen = &x11_;
         }
@@ -441,12 +456,15 @@ protected:
         bool group = false;
         if (compositor == "headless" || compositor == "nested") {
             command = {"weston", "--socket=szablony", "--idle-time=0"};
-            if (Nested()) command.insert(command.end(), {"--backend=x11-backend.so", "--width=800", "--height=450"});
+            if (Nested())
+                command.insert(command.end(), {"--backend=x11-backend.so", "--width=800", "--height=450",
+                                               "--scale=" + std::to_string(scale)});
             else command.push_back("--backend=headless-backend.so");
         } else if (Sway()) {
             socket = "wayland-1";
             const std::string config = runtime_ + "/sway.conf";
-            std::ofstream(config) << "xwayland disable\noutput * resolution 800x450\n";
+            std::ofstream(config) << "xwayland disable\noutput * resolution " << 800 * scale << "x" << 450 * scale
+                                  << " scale " << scale << "\n";
             environment.insert(environment.end(), {"HOME=" + runtime_, Nested() ? "WLR_BACKENDS=x11" : "WLR_BACKENDS=headless",
                                                    "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
             command = {"sway", "-c", config};
@@ -466,7 +484,8 @@ protected:
                                                  "--regid=" + std::to_string(user->pw_gid), "--clear-groups"});
             }
         } else if (compositor == "mutter") {
-            environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=800x450");
+            environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(800 * scale) + "x" + std::to_string(450 * scale));
+            environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(scale));
             command = {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
                        "--wayland-display=szablony"};
             group = true;
@@ -476,7 +495,7 @@ protected:
             const std::string copy = runtime_ + "/kwin_wayland";
             std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
             command = {"dbus-run-session", "--", copy, "--x11-display", x11_.Display(), "--no-lockscreen",
-                       "--socket", "szablony", "--width", "800", "--height", "450"};
+                       "--socket", "szablony", "--width", "800", "--height", "450", "--scale", std::to_string(scale)};
             group = true;
         }
         compositor_.emplace(command, environment, false, -1, group);
@@ -536,9 +555,10 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::string> programs = {
         {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"sway-headless", "wtype"},
         {"mutter", "mutter"}, {"kwin", "kwin_wayland"}};
-    const auto program = argc == 2 ? programs.find(argv[1]) : programs.end();
-    if (program == programs.end()) {
-        std::fprintf(stderr, "usage: %s headless|nested|sway|sway-headless|mutter|kwin\n", argv[0]);
+    const auto program = argc == 2 || argc == 3 ? programs.find(argv[1]) : programs.end();
+    if (argc == 3) scale = std::atoi(argv[2]);
+    if (program == programs.end() || (scale != 1 && scale != 2)) {
+        std::fprintf(stderr, "usage: %s headless|nested|sway|sway-headless|mutter|kwin [1|2]\n", argv[0]);
         return 2;
     }
     compositor = argv[1];
