@@ -108,6 +108,15 @@ public:
         // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
         if (owner != nullptr && owner->windowHandle() != nullptr) expected_ = owner->windowHandle()->frameMargins();
         if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top() > 0 ? expected_.top() : CompositorsTitleBar());
+        // A click on the window the box blocks starts nothing, yet where no window manager runs
+        // (Qt then activates a clicked window itself) or where one gives a clicked window the
+        // keyboard, the window would keep it and Enter would no longer close the box: the
+        // keyboard comes back to the box.
+        if (owner != nullptr)
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, owner = QPointer(owner)](QWindow* focus) {
+                if (isVisible() && owner != nullptr && focus != nullptr && focus == owner->windowHandle())
+                    WindowPlace::GiveKeyboardBack(this);
+            });
     }
 
 protected:
