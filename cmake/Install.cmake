@@ -81,6 +81,14 @@ if(SZABLONY_GUI)
   install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
 
+# Everything the install copies, and so everything the program reads (its catalogues), without
+# the tests: what ./run builds.
+add_custom_target(program-files)
+add_dependencies(program-files Szablony translations package-docs)
+if(SZABLONY_GUI)
+  add_dependencies(program-files desktop-icons)
+endif()
+
 set(CPACK_PACKAGE_NAME szablony)
 set(CPACK_PACKAGE_VENDOR "The Szablony developers")
 set(CPACK_PACKAGE_CONTACT "${SZABLONY_CONTACT}")

@@ -18,8 +18,10 @@
 #include "vcl/SysUtils.h"
 
 // glibc's newlocale keeps the list of folders it makes of LOCPATH (only while LOCPATH is set,
-// as the test of the legacy character sets sets it): LeakSanitizer is told so.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+// as the test of the legacy character sets sets it): LeakSanitizer is told so. The pattern
+// matches anywhere in a frame's name: "argz_add_sep" where glibc's debugging symbols are not
+// installed, "__argz_add_sep" where they are.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 
 namespace {
 
