@@ -175,6 +175,9 @@ private:
         const qreal ratio = devicePixelRatioF();
         if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
                                         qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+        // A manager that cannot say gives a box the frame it gave the last one, not always the
+        // window's (fluxbox gives a box of a fixed size no resize handle).
+        else if (learntLast && place.OnX11()) expected_ = *learntLast;
         MakeRoomForCaption(expected_.top());
     }
 
@@ -219,6 +222,7 @@ private:
         const WindowPlace place(windowHandle());
         const std::optional<WindowPlace::Now> now = place.Query();
         if (!now) return;
+        if (!learnt_) Remember(*now);
         const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), area);
         const QPoint off = centred.topLeft() - now->frame.topLeft();
         if (std::abs(off.x()) <= kRounding && std::abs(off.y()) <= kRounding) {
@@ -230,6 +234,15 @@ private:
             return;
         }
         place.MoveClient(now->client + off);
+    }
+
+    // The frame the window manager really put round the mapped box, in Qt's units.
+    void Remember(const WindowPlace::Now& now) {
+        const qreal ratio = devicePixelRatioF();
+        const QRect client(now.client, (QSizeF(size()) * ratio).toSize());
+        learntLast = QMargins(qRound((client.left() - now.frame.left()) / ratio), qRound((client.top() - now.frame.top()) / ratio),
+                              qRound((now.frame.right() - client.right()) / ratio),
+                              qRound((now.frame.bottom() - client.bottom()) / ratio));
     }
 
     // The screen the box is on: when it changes, or changes its size, an open box goes to the
@@ -257,6 +270,9 @@ private:
     // How far from the centre a box may be left, in the screen's pixels: on a screen Qt scales
     // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
     static constexpr int kRounding = 1;
+
+    // The frame the last box got where the window manager could not say beforehand.
+    static inline std::optional<QMargins> learntLast;
 
     QMargins expected_;
     bool learnt_ = false;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -111,7 +112,23 @@ private:
         extents_ = Intern(connection_, "_NET_FRAME_EXTENTS");
         const xcb_atom_t request = Intern(connection_, "_NET_REQUEST_FRAME_EXTENTS");
         const std::vector<std::uint32_t> supported = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTED"));
-        if (std::find(supported.begin(), supported.end(), request) != supported.end()) request_ = request;
+        if (std::find(supported.begin(), supported.end(), request) != supported.end() && !NamesButNeverAnswers())
+            request_ = request;
+    }
+
+    // fluxbox (1.3.5) names the request among what it supports, but answers it only for a
+    // window it already manages, never for one about to be mapped: asked, it would keep the
+    // program's first window waiting kFrameAnswer before it appears. It is not asked.
+    bool NamesButNeverAnswers() {
+        const std::vector<std::uint32_t> check = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTING_WM_CHECK"));
+        if (check.empty()) return false;
+        auto reply = Own(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, check.front(), Intern(connection_, "_NET_WM_NAME"), XCB_ATOM_ANY, 0, 64),
+            nullptr));
+        if (reply == nullptr || reply->format != 8) return false;
+        const std::string_view name(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        return name == "Fluxbox";
     }
 
     xcb_connection_t* connection_ = nullptr;
