@@ -116,9 +116,9 @@ private:
             request_ = request;
     }
 
-    // fluxbox (1.3.5) names the request among what it supports, but answers it only for a
-    // window it already manages, never for one about to be mapped: asked, it would keep the
-    // program's first window waiting kFrameAnswer before it appears. It is not asked.
+    // fluxbox (1.3.5) names the request among what it supports, but does not answer it for a
+    // window about to be mapped: asked, it would keep the program's first window waiting
+    // kFrameAnswer before it appears. It is not asked.
     bool NamesButNeverAnswers() {
         const std::vector<std::uint32_t> check = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTING_WM_CHECK"));
         if (check.empty()) return false;
