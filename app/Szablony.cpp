@@ -11,6 +11,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Application->Run();
     } catch (Exception& exception) {
         Application->ShowException(&exception);
+    } catch (std::exception& exception) {
+        // A standard exception carries a text of its own (running out of memory among them).
+        Exception report(ExceptionText(exception));
+        Application->ShowException(&report);
     } catch (...) {
         try {
             throw Exception("");

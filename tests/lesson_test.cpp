@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -106,6 +107,18 @@ TEST_F(Lessons, PointEveryBoxOfEveryButtonAtTheLineThatShowsIt) {
         EXPECT_TRUE(frontend.boxes.empty());
         EXPECT_EQ(ShowingBox(), nullptr);
     }
+}
+
+// A count that fails on the way is reported as any failed click is, and counts nothing, so that
+// no box is numbered against a wrong total.
+TEST_F(Lessons, ACountThatFailsShowsTheErrorBoxAndCountsNothing) {
+    TButton& button = Button("Button8");
+    button.OnClick = [](TObject*) {
+        ShowMessage("one");
+        throw std::bad_alloc();
+    };
+    EXPECT_TRUE(BoxesOfClick(button).empty());
+    EXPECT_EQ(frontend.boxes, (std::vector<RecordedBox>{{true, application.Title.str(), "Out of memory."}}));
 }
 
 TEST_F(Lessons, ShowTheHandlerTheDemonstrationAndTheTemplatesItUses) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "RecordingFrontend.h"
@@ -37,7 +38,10 @@ TEST(WinMainStartUp, ReportsWhatEscapesTheMessageLoop) {
         const char* shown;
     } cases[] = {
         {[] { throw Exception("Petla padla"); }, "Petla padla."},
-        {[] { throw std::runtime_error("not an Exception"); }, ""},
+        // A standard exception's own text; a failed allocation's in words.
+        {[] { throw std::runtime_error("not an Exception"); }, "not an Exception."},
+        {[] { throw std::bad_alloc(); }, "Out of memory."},
+        // Nothing to say: the box is empty.
         {[] { throw 7; }, ""},
     };
     for (auto& c : cases) {

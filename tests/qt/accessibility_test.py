@@ -22,6 +22,7 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import designed_window  # noqa: E402
+from private_display import start_x_server  # noqa: E402
 
 TAB, SPACE, F1, ESCAPE = 0xFF09, 0x20, 0xFFBE, 0xFF1B
 failures = []
@@ -41,19 +42,6 @@ def wait_for(find, seconds=20.0):
             return found
         time.sleep(0.05)
     return None
-
-
-def start_x_server():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        sys.exit("Xvfb gave no display number: run tools/ensure-packages")
-    return server, ":" + number
 
 
 def start_session_bus(environment):

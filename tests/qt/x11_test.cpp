@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -148,49 +149,101 @@ TEST(FrontendChoice, APlatformThatShowsNothingOrHasNoScreenGivesTheTerminal) {
     }
 }
 
+// A screen that takes windows but on which nothing readable can be drawn gives the terminal, and
+// the sentence says why.
+TEST(FrontendChoice, AScreenThatCannotBeDrawnOnGivesTheTerminal) {
+    X11Session x11;
+    ASSERT_EQ(x11.Start(), "");
+    X11Session eightBits;
+    ASSERT_EQ(eightBits.Start("1024x768x8"), "");
+    const std::string display = "DISPLAY=" + x11.Display();
+    struct {
+        const char* how;
+        std::vector<std::string> environment;
+        const char* why;
+    } cases[] = {
+        {"256 colours", {"DISPLAY=" + eightBits.Display()}, "colour depth is 8"},
+        {"Qt's scale 0", {display, "QT_SCALE_FACTOR=0"}, "no room for a line of text"},
+        {"Qt's scale negative", {display, "QT_SCALE_FACTOR=-3"}, "(Qt platform \"xcb\")"},
+        {"a hundred thousand pixels an inch", {display, "QT_FONT_DPI=100000"}, "no room for a line of text"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TerminalRun run = RunWithoutInput(c.environment);
+        ExpectTheTerminal(run);
+        EXPECT_NE(run.errors.find(c.why), std::string::npos) << run.errors;
+    }
+}
+
 // A socket that takes connections (the kernel completes them) and never says a word, as a
-// wedged display server does.
+// wedged display server does; or that says the first bytes of an answer to each and then
+// nothing more.
 class SilentServer {
 public:
-    SilentServer(const sockaddr* address, socklen_t length) {
-        fd_ = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd_ >= 0 && (bind(fd_, address, length) != 0 || listen(fd_, 8) != 0)) {
-            close(fd_);
-            fd_ = -1;
+    SilentServer(const sockaddr* address, socklen_t length, std::string firstBytes = {})
+        : state_(std::make_unique<State>()) {
+        int& fd = state_->fd;
+        fd = socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && (bind(fd, address, length) != 0 || listen(fd, 8) != 0)) {
+            close(fd);
+            fd = -1;
         }
+        if (fd < 0 || firstBytes.empty()) return;
+        state_->answering = std::thread([state = state_.get(), firstBytes] {
+            for (int connection; (connection = accept4(state->fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                [[maybe_unused]] ssize_t sent = send(connection, firstBytes.data(), firstBytes.size(), MSG_NOSIGNAL);
+                state->held.push_back(connection);
+            }
+        });
     }
     ~SilentServer() {
-        if (fd_ >= 0) close(fd_);
+        if (state_ == nullptr || state_->fd < 0) return;
+        shutdown(state_->fd, SHUT_RDWR);  // ends the wait for the next connection
+        if (state_->answering.joinable()) state_->answering.join();
+        for (int connection : state_->held) close(connection);
+        close(state_->fd);
     }
-    SilentServer(SilentServer&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SilentServer(SilentServer&&) noexcept = default;
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
-    bool Listening() const { return fd_ >= 0; }
+    bool Listening() const { return state_->fd >= 0; }
 
 private:
-    int fd_ = -1;
+    struct State {
+        int fd = -1;
+        std::thread answering;
+        std::vector<int> held;  // the connections answered, kept open
+    };
+    std::unique_ptr<State> state_;
 };
 
-SilentServer SilentUnix(const std::string& path, bool abstract) {
+SilentServer SilentUnix(const std::string& path, bool abstract, const std::string& firstBytes = {}) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
     auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-    return SilentServer(reinterpret_cast<const sockaddr*>(&address), length);
+    return SilentServer(reinterpret_cast<const sockaddr*>(&address), length, firstBytes);
 }
 
-// The program does not wait for ever on a display that never answers: it names it and runs in
-// the terminal.
-TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
-    // X on its abstract socket, as X servers on Linux listen, on a number no other process
-    // holds (another test run may bind the first unused one at the same moment).
-    std::string number = UnusedDisplay().substr(1);
-    std::optional<SilentServer> x;
-    for (int tries = 0; tries < 50 && !(x && x->Listening()); ++tries) {
-        if (tries > 0) number = std::to_string(std::stoi(number) + 1);
-        x.emplace(SilentUnix("/tmp/.X11-unix/X" + number, true));
+// An X server on its abstract socket, as X servers on Linux listen, on a number no other
+// process holds (another test run may bind the first unused one at the same moment): its
+// display.
+std::optional<std::pair<std::string, SilentServer>> SilentX(const std::string& firstBytes = {}) {
+    for (int number = std::stoi(UnusedDisplay().substr(1)), tries = 0; tries < 50; ++number, ++tries) {
+        SilentServer server = SilentUnix("/tmp/.X11-unix/X" + std::to_string(number), true, firstBytes);
+        if (server.Listening()) return std::pair(":" + std::to_string(number), std::move(server));
     }
-    ASSERT_TRUE(x->Listening());
+    return std::nullopt;
+}
+
+// The program does not wait for ever on a display that never answers, or answers only in part:
+// it names it and runs in the terminal.
+TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
+    auto x = SilentX();
+    ASSERT_TRUE(x);
+    // The first byte of an X server's welcome (of 8 at least).
+    auto xInPart = SilentX("\x01");
+    ASSERT_TRUE(xInPart);
     // X over TCP, on the first display number whose port is free.
     std::optional<SilentServer> tcp;
     int tcpNumber = 50;
@@ -203,23 +256,31 @@ TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
     }
     ASSERT_TRUE(tcp->Listening());
     --tcpNumber;
-    // A Wayland compositor's socket in a runtime folder of the test's own.
+    // A Wayland compositor's sockets in a runtime folder of the test's own.
     char runtime[] = "/tmp/szablony-runtime-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
     const std::string waylandSocket = std::string(runtime) + "/wayland-silent";
     SilentServer wayland = SilentUnix(waylandSocket, false);
     ASSERT_TRUE(wayland.Listening());
+    // The first word of the callback's done event (of 12 bytes).
+    const std::string waylandInPartSocket = std::string(runtime) + "/wayland-in-part";
+    SilentServer waylandInPart = SilentUnix(waylandInPartSocket, false, std::string("\x02\0\0\0", 4));
+    ASSERT_TRUE(waylandInPart.Listening());
 
     struct {
         const char* how;
         std::vector<std::string> environment;
         std::string named;
     } cases[] = {
-        {"X on a local socket", {"DISPLAY=:" + number}, "DISPLAY=:" + number},
+        {"X on a local socket", {"DISPLAY=" + x->first}, "DISPLAY=" + x->first},
+        {"X answering in part", {"DISPLAY=" + xInPart->first}, "DISPLAY=" + xInPart->first},
         {"X over TCP", {"DISPLAY=127.0.0.1:" + std::to_string(tcpNumber)},
          "DISPLAY=127.0.0.1:" + std::to_string(tcpNumber)},
         {"Wayland", {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=wayland-silent"},
          "WAYLAND_DISPLAY=wayland-silent"},
+        {"Wayland answering in part",
+         {std::string("XDG_RUNTIME_DIR=") + runtime, "WAYLAND_DISPLAY=wayland-in-part"},
+         "WAYLAND_DISPLAY=wayland-in-part"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -228,6 +289,7 @@ TEST(FrontendChoice, ADisplayThatNeverAnswersGivesTheTerminalAndIsNamed) {
         EXPECT_NE(run.errors.find(c.named + " did not answer"), std::string::npos) << run.errors;
     }
     std::remove(waylandSocket.c_str());
+    std::remove(waylandInPartSocket.c_str());
     rmdir(runtime);
 }
 
@@ -378,6 +440,47 @@ TEST_F(OnX11, ABoxDestroyedFromOutsideIsClosedAndTheNextOneComes) {
     }
     ASSERT_TRUE(next && *next != *first) << "no box after the destroyed one";
     EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
+}
+
+// The lesson destroyed behind the program's back counts as closed: the next F1 on the same button
+// shows it again, in a new window, with or without a box open as it went.
+TEST_F(OnX11, TheLessonDestroyedFromOutsideComesBackOnTheNextF1) {
+    const char* lesson = designed::TabChain().front()->caption;
+    struct {
+        const char* how;
+        bool boxOpen;
+    } cases[] = {{"nothing else open", false}, {"a box open", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Child program({SZABLONY_PROGRAM}, Environment());
+        std::optional<xcb_window_t> window = x11.WaitForWindow(kCaption, 30s);
+        ASSERT_TRUE(window) << "no window";
+        PressKeys(x11, *window, {"F1"});
+        std::optional<xcb_window_t> first = x11.WaitForWindow(lesson, 30s);
+        ASSERT_TRUE(first) << "no lesson";
+        std::optional<xcb_window_t> box;
+        if (c.boxOpen) {
+            PressKeys(x11, *window, {"space"});
+            box = x11.WaitForWindow("Szablony", 30s);
+            ASSERT_TRUE(box) << "no box";
+        }
+
+        x11.Destroy(*first);
+        if (box) {
+            x11.Close(*box);
+            // The click's other boxes, each closed as it comes, until the window is back.
+            for (int i = 0; i < 1500; ++i) {
+                std::this_thread::sleep_for(20ms);
+                if (std::optional<xcb_window_t> next = x11.WaitForWindow("Szablony", 0ms)) x11.Close(*next);
+                else if (i > 50) break;
+            }
+        }
+        PressKeys(x11, *window, {"F1"});
+        std::optional<xcb_window_t> again = x11.WaitForWindow(lesson, 30s);
+        ASSERT_TRUE(again) << "the lesson did not come back";
+        EXPECT_NE(*again, *first);
+        EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
+    }
 }
 
 // A server that can name no monitors (neither RandR nor Xinerama) still shows the boxes,

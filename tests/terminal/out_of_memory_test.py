@@ -2,7 +2,8 @@
 """The terminal program when memory runs out: at each allocation of a run that presses a button,
 closes its boxes and quits, that allocation alone fails, and then every allocation from it on.
 Every run must end by itself (no abort, no hang) and say what happened: status 0 with either the
-whole run or an error box shown, or a failure status with one line on standard error.
+whole run or an error box that says what failed, or a failure status with one line on standard
+error.
 
     out_of_memory_test.py PROGRAM FAILING_ALLOCATIONS_LIBRARY
 """
@@ -53,6 +54,8 @@ def main():
             elif result.returncode == 0:
                 if result.stdout == whole.stdout:
                     outcomes["whole run"] += 1
+                elif b"[Szablony] Error\n||\n" in result.stdout:
+                    faults.append(f"{case}: an empty error box")
                 elif b"[Szablony] Error" in result.stdout:
                     outcomes["error box"] += 1
                 else:

@@ -41,7 +41,13 @@ int main(int argc, char** argv) try {
     // The application and its forms go before the front end that shows them.
     TApplication application;
     static char noCommandLine[] = "";
-    int status = WinMain(nullptr, nullptr, noCommandLine, 1);
+    int status = 0;
+    try {
+        status = WinMain(nullptr, nullptr, noCommandLine, 1);
+    } catch (const std::bad_alloc&) {
+        frontend->OutOfMemory();
+        throw;
+    }
     return status != 0 ? status : frontend->ExitStatus();
 } catch (const std::bad_alloc&) {
     return Fail(Tr("out of memory"));

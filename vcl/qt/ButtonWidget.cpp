@@ -10,6 +10,7 @@
 
 #include "ControlWidgets.h"
 #include "LessonWindow.h"
+#include "MemoryWatch.h"
 #include "QtUnits.h"
 #include "WindowPlace.h"
 #include "vcl/StdCtrls.h"
@@ -54,7 +55,10 @@ TRealizedWidget MakeButton(TButton& button, QWidget* parent) {
     if (LessonWindow::Has(button)) new LessonKeys(button, push);
     QObject::connect(push, &QPushButton::clicked, push, [&button, pressed = QPointer(push)] {
         LessonWindow::Follow(button, pressed->window());
-        button.Click();
+        {
+            const InProgram program;
+            button.Click();
+        }
         if (pressed == nullptr || !pressed->window()->isVisible()) return;
         WindowPlace::GiveKeyboardBack(pressed->window());
         pressed->setFocus(Qt::OtherFocusReason);

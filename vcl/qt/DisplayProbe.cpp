@@ -54,10 +54,19 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-// Connects to address, sends request and waits for the first byte back (or the end of the
-// connection) until the deadline. An answered connection is handed to keep.
-Answer Ask(const sockaddr* address, socklen_t length, const std::vector<unsigned char>& request,
-           Clock::time_point deadline, std::vector<int>& keep) {
+// A display server's first request, and how long the whole answer to it is, as far as the
+// bytes received so far tell (more than received while it is not complete).
+struct Question {
+    std::vector<unsigned char> request;
+    std::size_t (*answerLength)(const std::vector<unsigned char>& received);
+};
+
+// Connects to address, asks the question and reads the whole answer, or up to the end of the
+// connection, until the deadline: a server that sends part of its answer and then falls silent
+// is as silent as one that sends nothing. An answered connection is handed to keep.
+Answer Ask(const sockaddr* address, socklen_t length, const Question& question, Clock::time_point deadline,
+           std::vector<int>& keep) {
+    const std::vector<unsigned char>& request = question.request;
     Socket socket_(::socket(address->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const int fd = socket_.get();
     if (fd < 0) return Answer::Unreachable;
@@ -80,13 +89,26 @@ Answer Ask(const sockaddr* address, socklen_t length, const std::vector<unsigned
             return Answer::Answers;  // closed on us: a quick no, which Qt hears at once too
         }
     }
-    if (!WaitFor(fd, POLLIN, deadline)) return Answer::Silent;
+    std::vector<unsigned char> received;
+    for (std::size_t whole = question.answerLength(received); received.size() < whole;
+         whole = question.answerLength(received)) {
+        if (!WaitFor(fd, POLLIN, deadline)) return Answer::Silent;
+        const std::size_t before = received.size();
+        received.resize(whole);
+        const ssize_t n = recv(fd, received.data() + before, whole - before, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            received.resize(before);
+            continue;
+        }
+        if (n <= 0) return Answer::Answers;  // closed on us, or broken: Qt hears that at once too
+        received.resize(before + static_cast<std::size_t>(n));
+    }
     keep.push_back(socket_.Release());
     return Answer::Answers;
 }
 
-Answer AskUnix(std::string_view path, bool abstract, const std::vector<unsigned char>& request,
-               Clock::time_point deadline, std::vector<int>& keep) {
+Answer AskUnix(std::string_view path, bool abstract, const Question& question, Clock::time_point deadline,
+               std::vector<int>& keep) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::size_t offset = abstract ? 1 : 0;
@@ -94,13 +116,18 @@ Answer AskUnix(std::string_view path, bool abstract, const std::vector<unsigned 
     std::memcpy(address.sun_path + offset, path.data(), path.size());
     auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() +
                                          (abstract ? 0 : 1));
-    return Ask(reinterpret_cast<const sockaddr*>(&address), length, request, deadline, keep);
+    return Ask(reinterpret_cast<const sockaddr*>(&address), length, question, deadline, keep);
 }
 
 // An X server's first request: the connection set-up, little-endian, protocol 11.0, with no
-// authorisation. Any server answers it (with a welcome, a refusal or a demand to
-// authenticate).
-const std::vector<unsigned char> kXSetup = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+// authorisation. Any server answers it, with a welcome, a refusal or a demand to authenticate:
+// each 8 bytes and then as many 4-byte units as its bytes 6 and 7 say.
+std::size_t XAnswerLength(const std::vector<unsigned char>& received) {
+    if (received.size() < 8) return 8;
+    return 8 + 4 * (std::size_t{received[6]} | std::size_t{received[7]} << 8);
+}
+
+const Question kXSetup = {{'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0}, &XAnswerLength};
 
 // DISPLAY as X's clients read it: [protocol/][host]:number[.screen].
 Answer AskX(std::string_view display, Clock::time_point deadline, std::vector<int>& keep) {
@@ -140,13 +167,30 @@ Answer AskX(std::string_view display, Clock::time_point deadline, std::vector<in
 }
 
 // A Wayland compositor's first request: wl_display.sync (object 1, opcode 0, 12 bytes) with
-// new callback object 2, in the machine's byte order; the compositor answers with the
-// callback's done event.
-std::vector<unsigned char> WaylandSync() {
+// new callback object 2, in the machine's byte order. The answer is whole with the callback's
+// done event (object 2, opcode 0), or with an error event of the display (object 1, opcode 0).
+// Each message is two words, the object and then its size in bytes (the upper half) and its
+// opcode, then its arguments.
+std::size_t WaylandAnswerLength(const std::vector<unsigned char>& received) {
+    std::size_t at = 0;
+    while (received.size() - at >= 8) {
+        std::uint32_t header[2];
+        std::memcpy(header, received.data() + at, sizeof header);
+        const std::size_t size = header[1] >> 16;
+        if (size < 8) return received.size();  // no Wayland message: a no, which Qt hears too
+        if (received.size() - at < size) return at + size;
+        const bool whole = (header[0] == 2 || header[0] == 1) && (header[1] & 0xffff) == 0;
+        at += size;
+        if (whole) return at;
+    }
+    return at + 8;
+}
+
+Question WaylandSync() {
     const std::uint32_t words[] = {1, (12u << 16) | 0u, 2};
-    std::vector<unsigned char> bytes(sizeof words);
-    std::memcpy(bytes.data(), words, sizeof words);
-    return bytes;
+    Question question{std::vector<unsigned char>(sizeof words), &WaylandAnswerLength};
+    std::memcpy(question.request.data(), words, sizeof words);
+    return question;
 }
 
 Answer AskWayland(std::string_view name, Clock::time_point deadline, std::vector<int>& keep) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-// How long a display server has to answer its first request.
+// How long a display server has to give its whole answer to its first request.
 inline constexpr std::chrono::milliseconds kDisplayAnswerTime{3000};
 
 class DisplayProbe {
@@ -24,9 +24,10 @@ public:
     DisplayProbe(const DisplayProbe&) = delete;
     DisplayProbe& operator=(const DisplayProbe&) = delete;
 
-    // The first display that took the connection and did not answer within the time, as
-    // "DISPLAY=:1"; none when each answered, refused or closed the connection, or could not
-    // be reached (Qt then gives it up at once by itself).
+    // The first display that took the connection and did not give its whole answer within the
+    // time (nothing, or a part and then nothing), as "DISPLAY=:1"; none when each answered,
+    // refused or closed the connection, or could not be reached (Qt then gives it up at once by
+    // itself).
     const std::optional<std::string>& Silent() const { return silent_; }
 
 private:

@@ -120,6 +120,11 @@ LessonWindow* LessonWindow::For(QWidget* main) {
 
 LessonWindow* LessonWindow::Shown() { return made != nullptr && made->isVisible() ? made.data() : nullptr; }
 
+void LessonWindow::Destroyed(LessonWindow& window) {
+    if (made == &window) made = nullptr;
+    window.deleteLater();
+}
+
 void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     if (!Has(button) || main == nullptr) return;
     LessonWindow* window = For(main);

@@ -34,6 +34,9 @@ public:
     static void Follow(TButton& button, QWidget* main);
     // The lesson window shown now, or nullptr.
     static LessonWindow* Shown();
+    // Its window was destroyed behind Qt's back (another program closed it): the lesson is
+    // closed, and the next F1 shows it in a window made anew.
+    static void Destroyed(LessonWindow& window);
 
     // Marks the line that showed the box, when it is one of the shown lesson's; nullptr, or a
     // box from elsewhere, clears the mark.

@@ -11,6 +11,8 @@
 #include <clocale>
 #include <cstdio>
 #include <map>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "DestroyedWindows.h"
@@ -19,6 +21,7 @@
 #include "FormWindow.h"
 #include "IconSet.h"
 #include "LessonWindow.h"
+#include "MemoryWatch.h"
 #include "MessageBox.h"
 #include "QtPlatform.h"
 #include "QtUnits.h"
@@ -28,11 +31,27 @@
 
 namespace {
 
+// Runs Qt's code for the program: memory running out in it ends the program (see MemoryWatch),
+// whether the allocation fails through the watch or Qt throws for a failed one of its own.
+template <class Code>
+decltype(auto) InQtCode(Code&& code) {
+    const InQt qt;
+    try {
+        return code();
+    } catch (const std::bad_alloc&) {
+        MemoryWatch::End();
+    }
+}
+
 class QtFrontend final : public Frontend {
 public:
-    // Takes a command line that came up on a display it may use.
-    QtFrontend(std::unique_ptr<QtCommandLine> commandLine, std::unique_ptr<QApplication> application)
-        : commandLine_(std::move(commandLine)), application_(std::move(application)) {
+    // Takes a command line that came up on a display it may use, and the watch over memory
+    // Qt came up under.
+    QtFrontend(std::unique_ptr<MemoryWatch> watch, std::unique_ptr<QtCommandLine> commandLine,
+               std::unique_ptr<QApplication> application)
+        : watch_(std::move(watch)), commandLine_(std::move(commandLine)), application_(std::move(application)) {
+        const InQt qt;
+        watch_->WatchDisplay();
         QApplication::setQuitOnLastWindowClosed(false);
         WindowPlace::LeaveActivationToTheCompositor();
         if (const char* const* icon = ApplicationIcon()) icon_ = IconSet(icon);
@@ -40,29 +59,83 @@ public:
         TranslateToUtf8();
         // Qt's own words (a box's buttons, the context menus of text) in the user's language,
         // from the translations that come with Qt; none for English or a language Qt lacks.
-        if (qtWords_.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(&qtWords_);
+        if (qtWords_->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&*qtWords_);
     }
 
-    ~QtFrontend() override { windows_.clear(); }
+    ~QtFrontend() override {
+        const InQt qt;
+        windows_.clear();
+        icon_ = QIcon();
+        qtWords_.reset();
+        application_.reset();
+    }
 
     int ScreenPixelsPerInch() override {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen == nullptr) return 0;
-        return qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
+        return InQtCode([] {
+            QScreen* screen = QGuiApplication::primaryScreen();
+            if (screen == nullptr) return 0;
+            return qRound(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
+        });
     }
 
     int TextHeight(const TFont& font) override {
-        qreal ratio = PixelRatio();
-        return qRound(QFontMetrics(WidgetFont(font, ratio)).height() * ratio);
+        return InQtCode([&] {
+            qreal ratio = PixelRatio();
+            return qRound(QFontMetrics(WidgetFont(font, ratio)).height() * ratio);
+        });
     }
 
     int TextWidth(const TFont& font, const AnsiString& text) override {
-        return DrawnTextWidth(font, ToQString(text), PixelRatio());
+        return InQtCode([&] { return DrawnTextWidth(font, ToQString(text), PixelRatio()); });
     }
 
     void ShowForm(TForm& form) override {
+        InQtCode([&] { Show(form); });
+    }
+
+    void Run(TForm& mainForm) override {
+        InQtCode([&] { RunLoop(mainForm); });
+    }
+
+    void CloseForm(TForm& form) override {
+        InQtCode([&] {
+            auto found = windows_.find(&form);
+            if (found != windows_.end()) found->second->close();
+        });
+    }
+
+    void FormDestroyed(TForm& form) noexcept override {
+        InQtCode([&] { windows_.erase(&form); });
+    }
+
+    void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
+        InQtCode([&] {
+            if (gone_) return;  // nobody is left to close it
+            const LessonMark mark;
+            WearIcon();
+            ShowBox(caption, text, QMessageBox::NoIcon);
+        });
+    }
+
+    void ShowError(const AnsiString& caption, const AnsiString& text) override {
+        InQtCode([&] {
+            if (gone_) {  // not lost
+                const std::string line = caption.str() + ": " + text.str() + "\n";
+                std::fwrite(line.data(), 1, line.size(), stderr);
+                return;
+            }
+            WearIcon();
+            ShowBox(caption, text, QMessageBox::Critical);
+        });
+    }
+
+    // Qt is not torn down once memory has run out: that may wait for ever on its threads.
+    void OutOfMemory() noexcept override { MemoryWatch::End(); }
+
+private:
+    void Show(TForm& form) {
         auto& window = windows_[&form];
         if (window == nullptr) {
             window = std::make_unique<FormWindow>(form);
@@ -77,7 +150,7 @@ public:
         window->activateWindow();
     }
 
-    void Run(TForm& mainForm) override {
+    void RunLoop(TForm& mainForm) {
         auto found = windows_.find(&mainForm);
         if (found == windows_.end() || !found->second->isVisible()) return;
         FormWindow& window = *found->second;
@@ -85,44 +158,21 @@ public:
         // Destroyed from outside, the window is gone as if closed, and so is any box over it:
         // every loop ends, the box's included, and the click under way runs through without
         // showing more. A box destroyed so counts as closed, so the window is not left waiting
-        // for it.
+        // for it, and so does the lesson, which the next F1 shows again.
         const DestroyedWindows destroyed([this, &window](QWidget& widget) {
             if (&widget == &window) {
                 gone_ = true;
                 QCoreApplication::exit(0);
             } else if (auto* box = qobject_cast<QMessageBox*>(&widget)) {
                 box->done(QMessageBox::Ok);
+            } else if (auto* lesson = dynamic_cast<LessonWindow*>(&widget)) {
+                LessonWindow::Destroyed(*lesson);
             }
         });
         QApplication::exec();
         window.onClosed = nullptr;
     }
 
-    void CloseForm(TForm& form) override {
-        auto found = windows_.find(&form);
-        if (found != windows_.end()) found->second->close();
-    }
-
-    void FormDestroyed(TForm& form) noexcept override { windows_.erase(&form); }
-
-    void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
-        if (gone_) return;  // nobody is left to close it
-        const LessonMark mark;
-        WearIcon();
-        ShowBox(caption, text, QMessageBox::NoIcon);
-    }
-
-    void ShowError(const AnsiString& caption, const AnsiString& text) override {
-        if (gone_) {  // not lost
-            const std::string line = caption.str() + ": " + text.str() + "\n";
-            std::fwrite(line.data(), 1, line.size(), stderr);
-            return;
-        }
-        WearIcon();
-        ShowBox(caption, text, QMessageBox::Critical);
-    }
-
-private:
     // From the first window shown on, the program's windows wear its icon.
     void WearIcon() {
         if (iconWorn_) return;
@@ -130,9 +180,10 @@ private:
         if (!icon_.isNull()) QApplication::setWindowIcon(icon_);
     }
 
+    std::unique_ptr<MemoryWatch> watch_;  // goes last
     std::unique_ptr<QtCommandLine> commandLine_;  // QApplication keeps pointers into it
     std::unique_ptr<QApplication> application_;
-    QTranslator qtWords_;  // goes before the application it is installed in
+    std::optional<QTranslator> qtWords_{std::in_place};  // goes before the application it is installed in
     std::map<TForm*, std::unique_ptr<FormWindow>> windows_;  // go before the application
     // The main window was destroyed from outside: the program ends, showing nothing more.
     bool gone_ = false;
@@ -178,15 +229,38 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     QGuiApplication::setDesktopFileName(QStringLiteral(SZABLONY_APP_ID));
     const char* numeric = std::setlocale(LC_NUMERIC, nullptr);
     std::string numbers = numeric != nullptr ? numeric : "C";
-    StartupLog log;
-    auto application = std::make_unique<QApplication>(commandLine->count, commandLine->pointers.data());
-    // Qt switches the C library to the user's locale; its numbers stay as they were.
-    std::setlocale(LC_NUMERIC, numbers.c_str());
-    bool usable = PlatformShowsWindows() || (allowed == QtPlatforms::Invisible && commandLine->offscreenAsked);
-    if (!usable) {
-        log.ReplaceBy(unusable);
-        return nullptr;
-    }
-    log.Release();
-    return std::make_unique<QtFrontend>(std::move(commandLine), std::move(application));
+    // Made before Qt's start-up holds standard error back.
+    auto watch = std::make_unique<MemoryWatch>();
+    return InQtCode([&]() -> std::unique_ptr<Frontend> {
+        StartupLog log;
+        auto application = std::make_unique<QApplication>(commandLine->count, commandLine->pointers.data());
+        // Qt switches the C library to the user's locale; its numbers stay as they were.
+        std::setlocale(LC_NUMERIC, numbers.c_str());
+        bool usable = PlatformShowsWindows() || (allowed == QtPlatforms::Invisible && commandLine->offscreenAsked);
+        if (!usable) {
+            log.ReplaceBy(unusable);
+            return nullptr;
+        }
+        // A screen that takes windows but shows nothing readable on them.
+        switch (FaultOfScreen()) {
+            case ScreenFault::None: break;
+            case ScreenFault::TooFewColours:
+                // TRANSLATORS: %1 is the platform plugin's name, %2 the screen's bits a pixel ("8").
+                log.ReplaceBy(Substitute(Tr("The window cannot be shown (Qt platform \"%1\": the screen's colour depth "
+                                            "is %2, too low for Qt to draw on), so the program runs in the terminal "
+                                            "instead."),
+                                         {commandLine->platforms, std::to_string(QGuiApplication::primaryScreen()->depth())}));
+                return nullptr;
+            case ScreenFault::NoRoomForText:
+                // TRANSLATORS: %1 is the platform plugin's name.
+                log.ReplaceBy(Substitute(Tr("The window cannot be shown (Qt platform \"%1\": at Qt's scale the screen "
+                                            "has no room for a line of text), so the program runs in the terminal "
+                                            "instead."),
+                                         {commandLine->platforms}));
+                return nullptr;
+        }
+        MemoryWatch::EndWithoutRoomForThreads();
+        log.Release();
+        return std::make_unique<QtFrontend>(std::move(watch), std::move(commandLine), std::move(application));
+    });
 }

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -122,4 +124,15 @@ bool PlatformShowsWindows() {
         return false;
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr && !screen->geometry().isEmpty();
+}
+
+ScreenFault FaultOfScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return ScreenFault::None;
+    if (screen->depth() < 15) return ScreenFault::TooFewColours;
+    const qreal ratio = screen->devicePixelRatio();
+    if (!std::isfinite(ratio) || ratio <= 0) return ScreenFault::NoRoomForText;
+    if (screen->geometry().height() < QFontMetricsF(QGuiApplication::font()).height())
+        return ScreenFault::NoRoomForText;
+    return ScreenFault::None;
 }

@@ -37,3 +37,14 @@ bool ShowsWindowsInChild(QtCommandLine& commandLine);
 // Whether the platform Qt came up on shows windows to a user: not one that draws nowhere
 // (offscreen, minimal), and not one left without a screen.
 bool PlatformShowsWindows();
+
+// What keeps the screen the platform came up on from showing windows a user can read.
+enum class ScreenFault {
+    None,
+    // Fewer than 15 bits a pixel (256 colours, say): Qt paints nothing on it.
+    TooFewColours,
+    // Qt's scale is no positive number (QT_SCALE_FACTOR=0), or makes the screen, in Qt's units,
+    // lower than one line of text (QT_FONT_DPI=100000): nothing on it can be drawn or read.
+    NoRoomForText,
+};
+ScreenFault FaultOfScreen();

@@ -97,11 +97,8 @@ void TApplication::HandleCurrentException() noexcept {
         } catch (const EAbort&) {
         } catch (const Exception& e) {
             ShowException(&e);
-        } catch (const std::bad_alloc&) {
-            Exception report("Out of memory");
-            ShowException(&report);
         } catch (const std::exception& e) {
-            Exception report(e.what());
+            Exception report(ExceptionText(e));
             ShowException(&report);
         } catch (...) {
             Exception report("An unknown exception occurred");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,13 @@ AnsiString IntToStr(int value) {
 AnsiString FloatToStr(double value) {
     char text[vcl::kMaxFloatText];
     return AnsiString(std::string_view(text, vcl::FormatFloat(value, DecimalSeparator(), text)));
+}
+
+// ---- Exceptions ----
+
+AnsiString ExceptionText(const std::exception& exception) {
+    if (dynamic_cast<const std::bad_alloc*>(&exception) != nullptr) return "Out of memory";
+    return exception.what();
 }
 
 // ---- The decimal separator ----

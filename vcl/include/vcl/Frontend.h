@@ -35,6 +35,11 @@ public:
     virtual void ShowMessage(const AnsiString& caption, const AnsiString& text) = 0;
     virtual void ShowError(const AnsiString& caption, const AnsiString& text) = 0;
 
+    // Memory ran out where the program could not report it, and the process is about to end
+    // with the line that says so: a front end that cannot be torn down safely then (Qt's)
+    // ends the process here itself.
+    virtual void OutOfMemory() noexcept {}
+
     // The status the process ends with: 0 unless the front end lost its way to the user (its
     // output could not be written, say).
     virtual int ExitStatus() const { return 0; }

@@ -136,5 +136,6 @@ private:
 
 // Where the boxes of one click of button come from, in order: the button is clicked once with
 // a front end that shows nothing and only records. Demonstrations keep nothing between
-// clicks, so this is what a real click shows.
+// clicks, so this is what a real click shows. A click that fails on the way (memory running
+// out) shows its error box on the front end that was active, and gives none.
 std::vector<BoxOrigin> BoxesOfClick(TButton& button);

@@ -29,6 +29,10 @@ public:
     AnsiString Message;
 };
 
+// The text a standard exception carries, as an error box shows it: "Out of memory" for a failed
+// allocation (whose own text is only its class's name), else its what().
+AnsiString ExceptionText(const std::exception& exception);
+
 // Raised to leave an event handler quietly: the event dispatch drops it without a box.
 class EAbort : public Exception {
 public:

@@ -1,0 +1,151 @@
+#include "MemoryWatch.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <new>
+#include <string>
+#include <thread>
+#include <typeinfo>
+
+#include "vcl/Translate.h"
+
+namespace {
+
+std::atomic<bool> watching{false};
+std::thread::id programThread;
+bool inProgram = true;  // on the program's thread only
+std::string line;       // written when memory runs out, made while there is memory
+int errors = -1;        // standard error as it was, which Qt's start-up may hold back
+std::new_handler previousNewHandler = nullptr;
+std::terminate_handler previousTerminate = nullptr;
+
+QtMessageHandler previousMessages = nullptr;
+bool RoomForAThread() noexcept;
+
+// Each of Qt's messages (on any thread) is a moment to look: Qt warns before it ends, and when
+// it finds no memory for an image or a thread.
+void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (watching.load() && !RoomForAThread()) MemoryWatch::End();
+    if (watching.load() && qGuiApp != nullptr)
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            if (xcb_connection_t* connection = x11->connection();  // none on offscreen
+                connection != nullptr && xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
+                MemoryWatch::End();
+    if (previousMessages != nullptr) previousMessages(type, context, text);
+}
+
+// The stack a thread gets, learnt as the watch starts.
+std::size_t threadStack = std::size_t{8} << 20;
+
+// Whether a thread could be started now: room for its stack. Only system calls: it is asked
+// in a signal handler too.
+bool RoomForAThread() noexcept {
+    void* room = mmap(nullptr, threadStack, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED) return false;
+    munmap(room, threadStack);
+    return true;
+}
+
+// Qt's GUI code uses what malloc gives it unchecked: a failed allocation there ends in a crash.
+// A crash with no room left is said as memory running out; any other takes its course.
+constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP};
+struct sigaction previousCrash[std::size(kCrashes)];
+
+void Crashed(int signal, siginfo_t* info, void*) {
+    if (!RoomForAThread()) MemoryWatch::End();
+    // The handling there was before comes back (a sanitizer's report, or the default): a fault
+    // comes again as the handler returns and meets it; abort raises again by itself; a trap,
+    // or a signal another process sent, is raised again here.
+    for (std::size_t i = 0; i < std::size(kCrashes); ++i)
+        if (kCrashes[i] == signal) sigaction(signal, &previousCrash[i], nullptr);
+    if (signal == SIGTRAP || info->si_code <= 0) raise(signal);
+}
+
+bool InProgramsCode() { return std::this_thread::get_id() == programThread && inProgram; }
+
+void AllocationFailed() {
+    if (!watching.load() || InProgramsCode()) throw std::bad_alloc();
+    MemoryWatch::End();
+}
+
+// An exception that finds no handler, or crosses code that cannot pass it on (a C library's
+// callback, a thread's end): a failed allocation is said as such.
+void Terminate() {
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            MemoryWatch::End();
+        } catch (...) {
+        }
+    }
+    if (previousTerminate != nullptr) previousTerminate();
+    std::abort();
+}
+
+}  // namespace
+
+MemoryWatch::MemoryWatch() {
+    line = std::string("Szablony: ") + Tr("out of memory") + "\n";
+    errors = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    programThread = std::this_thread::get_id();
+    inProgram = true;
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &threadStack);
+        pthread_attr_destroy(&attributes);
+    }
+    struct sigaction crash {};
+    crash.sa_sigaction = &Crashed;
+    crash.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&crash.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCrashes); ++i) sigaction(kCrashes[i], &crash, &previousCrash[i]);
+    previousNewHandler = std::set_new_handler(&AllocationFailed);
+    previousTerminate = std::set_terminate(&Terminate);
+    watching = true;
+}
+
+void MemoryWatch::WatchDisplay() { previousMessages = qInstallMessageHandler(&Message); }
+
+void MemoryWatch::EndWithoutRoomForThreads() {
+    if (!RoomForAThread()) End();
+}
+
+MemoryWatch::~MemoryWatch() {
+    watching = false;
+    if (previousMessages != nullptr) qInstallMessageHandler(previousMessages);
+    previousMessages = nullptr;
+    std::set_new_handler(previousNewHandler);
+    std::set_terminate(previousTerminate);
+    for (std::size_t i = 0; i < std::size(kCrashes); ++i) sigaction(kCrashes[i], &previousCrash[i], nullptr);
+    if (errors >= 0) close(errors);
+    errors = -1;
+}
+
+void MemoryWatch::End() noexcept {
+    // Said once, by the first thread to see it; any other waits for the end.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true))
+        for (;;) pause();
+    [[maybe_unused]] ssize_t written = write(errors >= 0 ? errors : STDERR_FILENO, line.data(), line.size());
+    _exit(EXIT_FAILURE);
+}
+
+CodeRunning::CodeRunning(bool program) noexcept : before_(inProgram) {
+    if (std::this_thread::get_id() == programThread) inProgram = program;
+}
+
+CodeRunning::~CodeRunning() {
+    if (std::this_thread::get_id() == programThread) inProgram = before_;
+}
