@@ -5,11 +5,12 @@
 // button shows its boxes as transients of the window (the compositor places them), closing ends
 // the loop, and F1 shows the lesson window there too, which marks the line of each box while it
 // is open. No box asks the compositor to activate a window, pressed and closed by keys as a user
-// does, and the keyboard comes back to the pressed button; a window taller than the output keeps
-// its title bar on it.
-// Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|kwin [1|2] [gtest options], the
-// output at scale 1 (the default) or 2; it ends with 77 where that compositor (or, for
-// sway-headless, wtype) is not installed.
+// does, and the keyboard comes back to the pressed button; a window taller than the output stays
+// whole on it. As in a GNOME session (gnome: mutter with XWayland), the program goes through
+// XWayland, where mutter frames the boxes and the program centres them.
+// Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|gnome|kwin [1|2] [gtest
+// options], the output at scale 1 (the default) or 2; it ends with 77 where that compositor (or,
+// for sway-headless, wtype) is not installed.
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -225,7 +226,8 @@ protected:
 };
 
 TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
-    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland");
+    // A GNOME session with XWayland has the program go through it.
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), compositor == "gnome" ? "xcb" : "wayland");
     EXPECT_EQ(window->windowTitle().toStdString(), designed::kCaption);
 
     // weston leaves title bars to its clients, so Qt draws them (its default decoration on
@@ -234,7 +236,7 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     // Under the sanitizers the tests run without them.
     const QMargins frame = window->windowHandle()->frameMargins();
     const bool titleBars = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
-                           !Sway() && compositor != "kwin";
+                           !Sway() && compositor != "kwin" && compositor != "gnome";
     if (titleBars) {
         EXPECT_GT(frame.top(), 0);
     }
@@ -266,6 +268,38 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     QTimer::singleShot(0, window, [this] { window->close(); });
     CurrentFrontend()->Run(*form);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Through XWayland mutter frames each box with its own title bar, and the program centres the
+// framed box on the screen, as on X: looked at once mutter has framed it.
+TEST_F(OnWayland, ThroughXWaylandEachBoxIsFramedAndCentredOnTheScreen) {
+    if (compositor != "gnome") GTEST_SKIP() << "only through XWayland";
+    struct Centred : QObject {
+        std::vector<QPoint> offCentre;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+            QTimer::singleShot(0, box, [this, open = QPointer(box)] {
+                const bool framed = QTest::qWaitFor([&] {
+                    return open == nullptr || (open->windowHandle()->isExposed() && open->windowHandle()->frameMargins().top() > 0);
+                }, 10000);
+                QTest::qWait(200);
+                if (open == nullptr) return;
+                EXPECT_TRUE(framed) << "no title bar round the box";
+                offCentre.push_back(open->frameGeometry().center() - open->screen()->availableGeometry().center());
+                open->buttons().front()->click();
+            });
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTest::mouseClick(Child<QPushButton>("Button3"), Qt::LeftButton);
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(watch.offCentre.size(), designed::TextsOf("Button3").size());
+    for (const QPoint& off : watch.offCentre) {
+        EXPECT_LE(std::abs(off.x()), 2);
+        EXPECT_LE(std::abs(off.y()), 2);
+    }
 }
 
 // A compositor may show any request to activate a window as a call for attention (sway flashes
@@ -483,11 +517,16 @@ protected:
                 command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
                                                  "--regid=" + std::to_string(user->pw_gid), "--clear-groups"});
             }
-        } else if (compositor == "mutter") {
+        } else if (compositor == "mutter" || compositor == "gnome") {
             environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(800 * scale) + "x" + std::to_string(450 * scale));
             environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(scale));
             command = {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
                        "--wayland-display=szablony"};
+            // As in a GNOME session, with XWayland, whose display mutter names on its standard
+            // error.
+            if (compositor == "gnome")
+                command = {"sh", "-c", "exec dbus-run-session -- mutter --nested --wayland --wayland-display=szablony 2>\"$0\"",
+                           runtime_ + "/mutter.log"};
             group = true;
         } else if (compositor == "kwin") {
             // Debian gives kwin_wayland a file capability, which a container may refuse to
@@ -510,7 +549,17 @@ protected:
 
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
-        for (const char* variable : {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) unsetenv(variable);
+        for (const char* variable : {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "XDG_CURRENT_DESKTOP"})
+            unsetenv(variable);
+        if (compositor == "gnome") {
+            const std::string xwayland = XWaylandDisplay();
+            ASSERT_FALSE(xwayland.empty()) << "mutter named no XWayland display";
+            setenv("DISPLAY", xwayland.c_str(), 1);
+            setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+            for (const auto& entry : std::filesystem::directory_iterator(runtime_))
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth"))
+                    setenv("XAUTHORITY", entry.path().c_str(), 1);
+        }
         // A headless sway has a keyboard only while a virtual one is there: each key comes from
         // a keyboard of its own, which goes as soon as it is typed, and with the last keyboard
         // the seat loses its keyboard, its key releases included. One stays for the whole run.
@@ -531,6 +580,21 @@ protected:
     }
 
 private:
+    // The display of the XWayland that mutter starts, as it names it in its log.
+    std::string XWaylandDisplay() const {
+        constexpr std::string_view said = "Using public X11 display ";
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream log(runtime_ + "/mutter.log");
+            for (std::string line; std::getline(log, line);)
+                if (const auto at = line.find(said); at != std::string::npos) {
+                    const std::string display = line.substr(at + said.size());
+                    return display.substr(0, display.find(','));
+                }
+            std::this_thread::sleep_for(20ms);
+        }
+        return {};
+    }
+
     X11Session x11_;
     std::optional<Child> compositor_;
     std::optional<Child> keyboard_;
@@ -554,11 +618,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const std::map<std::string, std::string> programs = {
         {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"sway-headless", "wtype"},
-        {"mutter", "mutter"}, {"kwin", "kwin_wayland"}};
+        {"mutter", "mutter"}, {"gnome", "mutter"}, {"kwin", "kwin_wayland"}};
     const auto program = argc == 2 || argc == 3 ? programs.find(argv[1]) : programs.end();
     if (argc == 3) scale = std::atoi(argv[2]);
     if (program == programs.end() || (scale != 1 && scale != 2)) {
-        std::fprintf(stderr, "usage: %s headless|nested|sway|sway-headless|mutter|kwin [1|2]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s headless|nested|sway|sway-headless|mutter|gnome|kwin [1|2]\n", argv[0]);
         return 2;
     }
     compositor = argv[1];
