@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -68,7 +67,10 @@ int FontPixels(const TFont& font) { return font.Height < 0 ? -font.Height : font
 
 class WebFrontend : public Frontend {
 public:
-    WebFrontend() { SetDecimalSeparator(static_cast<char>(PageDecimalSeparator())); }
+    // The separator is set as the first handler runs, not as the page starts: the browser's
+    // first look at a language's number format costs about as long as the rest of the start
+    // (the page takes that look once the window is drawn).
+    WebFrontend() = default;
 
     int ScreenPixelsPerInch() override { return 96; }
     int TextWidth(const TFont& font, const AnsiString& text) override {
@@ -108,18 +110,21 @@ private:
     // Shows a box; while it is open, the lesson shown, if it is that of the click, marks the
     // line that showed the box.
     void ShowBox(bool error, const AnsiString& caption, const AnsiString& text);
-    int BoxesOfClickCount(TButton& button);
+    // The boxes a click of the button of that id shows, counted once.
+    int BoxesOfClickCount(std::size_t id);
 
     TForm* shown_ = nullptr;
     std::vector<TButton*> buttons_;  // by the id the page knows them by
     bool closed_ = false;
+    bool separatorSet_ = false;
     const Lesson* lessonShown_ = nullptr;
-    std::map<const TButton*, int> boxesOfClick_;  // each button's boxes a click, once counted
+    std::vector<int> boxesOfClick_;  // by the buttons' ids; below 0 while not yet counted
 };
 
 void WebFrontend::ShowForm(TForm& form) {
     shown_ = &form;
     closed_ = false;
+    boxesOfClick_.clear();
     PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
     // The buttons go onto the page in the form's tab order, which makes it the page's.
     std::vector<TButton*> buttons;
@@ -130,8 +135,12 @@ void WebFrontend::ShowForm(TForm& form) {
             PageAddLabel(control->Name().c_str(), control->Left, control->Top, control->Width,
                          control->Height, control->Caption.c_str());
     }
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const TButton* a, const TButton* b) { return a->TabOrder < b->TabOrder; });
+    // In tab order, those of one order as the form has them: an insertion sort, as small in
+    // the page as a window's few buttons need (std::stable_sort costs a kilobyte of it).
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        for (std::size_t j = i; j > 0 && buttons[j]->TabOrder < buttons[j - 1]->TabOrder; --j)
+            std::swap(buttons[j], buttons[j - 1]);
+    }
     buttons_ = buttons;
     for (std::size_t id = 0; id < buttons_.size(); ++id) {
         const TButton& b = *buttons_[id];
@@ -149,6 +158,10 @@ void WebFrontend::Run(TForm& mainForm) {
         if (answer % 2 == kLessonAsked) {
             ShowLesson(id);
             continue;
+        }
+        if (!separatorSet_) {
+            SetDecimalSeparator(static_cast<char>(PageDecimalSeparator()));
+            separatorSet_ = true;
         }
         buttons_[static_cast<std::size_t>(id)]->Click();
         // The handler may have closed the form, or destroyed it.
@@ -195,12 +208,10 @@ void WebFrontend::ShowCalls(const BoxOrigin& origin) {
                     instantiation != nullptr ? Joined(instantiation->arguments).c_str() : "");
 }
 
-int WebFrontend::BoxesOfClickCount(TButton& button) {
-    auto known = boxesOfClick_.find(&button);
-    if (known != boxesOfClick_.end()) return known->second;
-    const int count = static_cast<int>(BoxesOfClick(button).size());
-    boxesOfClick_[&button] = count;
-    return count;
+int WebFrontend::BoxesOfClickCount(std::size_t id) {
+    if (boxesOfClick_.size() != buttons_.size()) boxesOfClick_.assign(buttons_.size(), -1);
+    if (boxesOfClick_[id] < 0) boxesOfClick_[id] = static_cast<int>(BoxesOfClick(*buttons_[id]).size());
+    return boxesOfClick_[id];
 }
 
 void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiString& text) {
@@ -215,7 +226,7 @@ void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiStrin
             if (pressed == buttons_.end()) break;
             // The count clicks the button once more, showing nothing, before this box opens.
             const BoxOrigin here = *origin;
-            const int count = BoxesOfClickCount(**pressed);
+            const int count = BoxesOfClickCount(static_cast<std::size_t>(pressed - buttons_.begin()));
             PageLessonMark(static_cast<int>(i), static_cast<int>(here.line), here.index, count);
             ShowCalls(here);
             marked = true;
