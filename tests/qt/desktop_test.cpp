@@ -5,7 +5,7 @@
 // manager draws. The lesson window on the same screen: beside the window, never over its buttons,
 // and marking the line of each box while the box, modal to the window alone, waits.
 // Usage: qt_desktop_test <pixels per inch> nowm|jwm|openbox|openbox-picom|xfwm4[-composite]|
-//        metacity[-composite] [xinerama] [gtest options]
+//        metacity[-composite]|fluxbox [xinerama] [gtest options]
 // With xinerama, the screen is two monitors side by side that only Xinerama tells apart.
 // With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
@@ -314,9 +314,14 @@ private:
 };
 
 // How far each box's frame is from the centre of the screen's free area, in pixels; each is
-// expected within 2 of it. The farthest distance.
+// expected within 2 of it on a screen Qt scales, where a place in Qt's units is a pixel or two
+// off. On a screen it does not scale every place is a whole pixel, and a box framed as the window
+// manager said it would be stands within half a pixel (that much where the frame and the area
+// differ in parity): a frame foretold wrong, a pixel or more off, shows there. The farthest
+// distance.
 double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* screen) {
     const qreal ratio = screen->devicePixelRatio();
+    const double slack = ratio == 1.0 ? 0.5 : 2.0;
     const QRect area = screen->availableGeometry();
     const double centreX = (area.x() + area.width() / 2.0) * ratio;
     const double centreY = (area.y() + area.height() / 2.0) * ratio;
@@ -325,8 +330,8 @@ double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* scre
         SCOPED_TRACE(box.text.substr(0, 40));
         double dx = box.frame.x + box.frame.width / 2.0 - centreX;
         double dy = box.frame.y + box.frame.height / 2.0 - centreY;
-        EXPECT_LE(std::abs(dx), 2.0) << Text(box.frame);
-        EXPECT_LE(std::abs(dy), 2.0) << Text(box.frame);
+        EXPECT_LE(std::abs(dx), slack) << Text(box.frame);
+        EXPECT_LE(std::abs(dy), slack) << Text(box.frame);
         // Mapped there at once, never moved after.
         EXPECT_EQ(box.first, box.frame) << "first mapped at " << Text(box.first) << ", then " << Text(box.frame);
         farthest = std::max({farthest, std::abs(dx), std::abs(dy)});
@@ -430,6 +435,61 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
     }
     SaveShot(*complexNarrowest, "zad-complex");
     SaveShot(wide, "wide");
+}
+
+// Runs xdotool on the test's X server.
+bool XDoTool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Child tool(command, CleanEnvironment({"DISPLAY=" + x11->Display()}));
+    return tool.Wait(10s).value_or(-1) == 0;
+}
+
+// A click on the window an open box blocks starts nothing, and the keyboard stays with the box
+// (or comes back to it), so that Enter still closes it: tried on the first box of each button,
+// with the X server's own pointer and keyboard, as a user does.
+TEST_F(OnDesktop, AClickOnTheWindowABoxBlocksLeavesTheKeyboardWithTheBox) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    struct ClickThenEnter : QObject {
+        QWidget* window = nullptr;
+        int shown = 0, keptTheKeyboard = 0, closedByEnter = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+            const bool first = shown++ == 0;
+            QTimer::singleShot(0, box, [this, first, open = QPointer(box)] {
+                if (first && QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 10000) &&
+                    open != nullptr) {
+                    // Near the window's bottom left corner, away from the box in the middle.
+                    const Rect frame = x11->Frame(Id(window));
+                    const Rect under = x11->Frame(Id(open));
+                    const int x = frame.x + 8, y = frame.y + frame.height - 8;
+                    EXPECT_FALSE(x >= under.x && x < under.x + under.width && y >= under.y && y < under.y + under.height);
+                    EXPECT_TRUE(XDoTool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+                    QTest::qWait(300);
+                    if (QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 3000)) ++keptTheKeyboard;
+                    if (open != nullptr && XDoTool({"key", "Return"}) &&
+                        QTest::qWaitFor([&] { return open == nullptr || !open->isVisible(); }, 3000))
+                        ++closedByEnter;
+                }
+                if (open != nullptr && open->isVisible()) open->buttons().front()->click();
+            });
+            return false;
+        }
+    };
+    for (const designed::ButtonTexts& b : designed::Buttons()) {
+        SCOPED_TRACE(b.button);
+        auto* button = Child<QPushButton>(b.button);
+        ASSERT_NE(button, nullptr);
+        ClickThenEnter watch;
+        watch.window = window;
+        qApp->installEventFilter(&watch);
+        QTest::mouseClick(button, Qt::LeftButton);
+        qApp->removeEventFilter(&watch);
+        EXPECT_EQ(watch.shown, static_cast<int>(b.texts.size())) << "a click on the window started something";
+        EXPECT_EQ(watch.keptTheKeyboard, 1) << "the keyboard stayed with the window";
+        EXPECT_EQ(watch.closedByEnter, 1);
+    }
 }
 
 TEST_F(OnDesktop, ABoxMovedAfterItSettledStaysWhereItWasPut) {
