@@ -268,8 +268,8 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     }
     if (!window->isVisible()) {
         window->Place();
-        // So that the window system links it to the program's window: a compositor that
-        // places every window itself then knows where it belongs. Qt also counts a transient
+        // So that the window system links it to the program's window, keeps it above that
+        // window, and (a compositor that places every window itself) knows where it belongs. Qt also counts a transient
         // of the program's window as blocked by a box modal to that window, so once the
         // window system has been told, Qt is not.
         window->winId();

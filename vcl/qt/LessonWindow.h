@@ -5,10 +5,10 @@
 // with the button's caption; under the code, what the lesson says of it (its note, what the
 // compiler made, the wrong uses to try), each instance linked to its template's line. While a
 // box of that button is open, the line whose ShowMessage showed it is marked, and so is the
-// demonstration's statement that led to it with each call between, scrolled to the top of the
-// view where a centred box does not stand; the status line above the text says which box of
-// the click it is, where it came from and the instantiation it ran in. One lesson window for
-// the program's window; F1 on another button, or pressing another button, shows that button's
+// demonstration's statement that led to it with each call between, scrolled near the top of the
+// view and clear of the box; the status line above the text says which box of
+// the click it is, where it came from and the instantiation it ran in. It stays above the
+// program's window while shown. One lesson window for the program's window; F1 on another button, or pressing another button, shows that button's
 // lesson in it; Escape closes it.
 //
 // The window does not block the boxes and the boxes do not block it: a box is modal to the
