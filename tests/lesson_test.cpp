@@ -174,3 +174,248 @@ TEST_F(Lessons, NameTheBoxOpenNowAndCountTheBoxesOfAClick) {
 }
 
 }  // namespace
+
+namespace {
+
+// g++'s and clang's names of the functions a box can be shown from, each in the one spelling.
+TEST(InstantiationSpelling, GivesOneSpellingForEitherCompilersName) {
+    const struct {
+        const char* name;
+        const char* spelled;
+    } cases[] = {
+        {"TTablica<T, STALA>::TTablica(T) [with T = double; int STALA = 10]",
+         "TTablica<double, 10>::TTablica(), T = double, STALA = 10"},
+        {"TTablica<double, 10>::TTablica(T) [T = double, STALA = 10]",
+         "TTablica<double, 10>::TTablica(), T = double, STALA = 10"},
+        {"TTablica<T, 0>::TTablica(T) [with T = double]", "TTablica<double, 0>::TTablica(), T = double"},
+        {"TTablica<double, 0>::TTablica(T) [T = double]", "TTablica<double, 0>::TTablica(), T = double"},
+        {"AnsiString TKlasa2<T1, T2>::ToString() const [with T1 = int; T2 = float]",
+         "TKlasa2<int, float>::ToString(), T1 = int, T2 = float"},
+        {"TKlasa3<T>::TKlasa3(float, T) [with T = AnsiString]", "TKlasa3<AnsiString>::TKlasa3(), T = AnsiString"},
+        // An argument with a comma of its own, and a function template's own parameters.
+        {"TKlasa2<T1, T2>::TKlasa2() [with T1 = std::pair<int, int>; T2 = int]",
+         "TKlasa2<std::pair<int, int>, int>::TKlasa2(), T1 = std::pair<int, int>, T2 = int"},
+        {"TKlasa2<std::pair<int, int>, int>::TKlasa2() [T1 = std::pair<int, int>, T2 = int]",
+         "TKlasa2<std::pair<int, int>, int>::TKlasa2(), T1 = std::pair<int, int>, T2 = int"},
+        {"const T& Min(const T&, const T&) [with T = int]", "Min<int>(), T = int"},
+        {"const T &Min(const T &, const T &) [T = int]", "Min<int>(), T = int"},
+        // Not a template's: nothing to say.
+        {"void demos::SzablonKlasy()", ""},
+        {"TKlasaCalkowita::TKlasaCalkowita(float, int)", ""},
+        {"void ShowVector(int, std::vector<int>)", ""},
+        {"", ""},
+        {"f() [nonsense]", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InstantiationSpelling(c.name), c.spelled) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// For the boxes a click shows, the statement of the demonstration that led to each and the
+// instantiation it ran in (empty: not a template's); boxes left out show their statement's
+// own ShowMessage.
+struct BoxExpected {
+    int index;
+    const char* statement;
+    std::size_t calls;
+    const char* instantiation;
+};
+struct ButtonExpected {
+    const char* button;
+    std::vector<BoxExpected> boxes;
+};
+
+const ButtonExpected kExpectedPaths[] = {
+    {"Button1",
+     {{1, "ShowVector(n, v);", 2, ""},
+      {2, "ShowVector(n, v);", 2, ""},
+      {3, "ShowVector(static_cast<int>(v.size()), v);", 2, ""},
+      {4, "ShowVector(v);", 3, ""},
+      {5, "ShowVector(v);", 3, ""}}},
+    {"Button4",
+     {{1, "TKlasaDomyslna<int> a(1, 2);", 2, "TKlasaDomyslna<int, int>::TKlasaDomyslna(), T1 = int, T2 = int"},
+      {3, "TKlasa3<AnsiString> b(1.0, \"Yotz!\");", 2, "TKlasa3<AnsiString>::TKlasa3(), T = AnsiString"},
+      {5, "TKlasaCalkowita c(1.0, 2);", 2, ""}}},
+    {"Button5",
+     {{1, "TTablica<double, 10> nk1(0.0);", 2, "TTablica<double, 10>::TTablica(), T = double, STALA = 10"},
+      {3, "TTablica<double, 0> nk2(0.0);", 2, "TTablica<double, 0>::TTablica(), T = double"}}},
+};
+
+std::string_view Trimmed(std::string_view line) {
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    return line;
+}
+
+// Each box of each button has its path: it ends on the line that showed it and begins at a
+// statement of the demonstration, every step a line of the lesson; and the instantiation the
+// compiler's syntax tree gave is the one the running call names, where the library names it.
+TEST_F(Lessons, GiveEachBoxTheStatementThatLedToItAndTheInstantiationItRanIn) {
+    for (const designed::ButtonTexts& expected : designed::Buttons()) {
+        SCOPED_TRACE(expected.button);
+        TButton& button = Button(expected.button);
+        const Lesson* lesson = LessonFor(button);
+        ASSERT_NE(lesson, nullptr);
+        const std::vector<BoxOrigin> origins = BoxesOfClick(button);
+        ASSERT_EQ(lesson->boxes.size(), origins.size());
+        const ButtonExpected* table = nullptr;
+        for (const ButtonExpected& row : kExpectedPaths)
+            if (std::string_view(expected.button) == row.button) table = &row;
+        for (const BoxOrigin& origin : origins) {
+            SCOPED_TRACE("box " + std::to_string(origin.index));
+            const LessonBoxPath* path = lesson->PathOf(origin);
+            ASSERT_NE(path, nullptr) << origin.file << ":" << origin.line;
+            for (const LessonPlace& call : path->calls) {
+                ASSERT_NE(call.file, nullptr);
+                EXPECT_NE(lesson->Find(call.file->name, call.line), nullptr) << call.file->name << ":" << call.line;
+            }
+            const LessonPlace statement = path->Statement();
+            const LessonSection* section = lesson->Find(statement.file->name, statement.line);
+            ASSERT_NE(section, nullptr);
+            EXPECT_EQ(section->kind, SectionKind::Demonstration);
+            if (*origin.function != '\0') EXPECT_EQ(path->instantiation, InstantiationSpelling(origin.function));
+
+            const BoxExpected* row = nullptr;
+            if (table != nullptr)
+                for (const BoxExpected& box : table->boxes)
+                    if (box.index == origin.index) row = &box;
+            if (row == nullptr) {
+                EXPECT_EQ(path->calls.size(), 1u);
+                EXPECT_EQ(path->instantiation, "");
+                continue;
+            }
+            EXPECT_EQ(Trimmed(statement.file->Line(statement.line)), row->statement);
+            EXPECT_EQ(path->calls.size(), row->calls);
+            EXPECT_EQ(path->instantiation, row->instantiation);
+        }
+        // A box from elsewhere, or past the click's, has none.
+        BoxOrigin stray = origins.front();
+        stray.index = static_cast<int>(origins.size()) + 1;
+        EXPECT_EQ(lesson->PathOf(stray), nullptr);
+        stray = origins.front();
+        stray.line += 1000;
+        EXPECT_EQ(lesson->PathOf(stray), nullptr);
+    }
+}
+
+const LessonInstance* FindInstance(const Lesson& lesson, std::string_view name) {
+    for (const LessonInstance& instance : lesson.instances)
+        if (instance.name == name) return &instance;
+    return nullptr;
+}
+
+bool Holds(std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What the compiler made, as the lesson holds it: the points each demonstration makes.
+TEST_F(Lessons, SayWhatTheCompilerMadeOfEachTemplate) {
+    const Lesson& two = *LessonFor(Button("Button2"));
+    const Lesson& three = *LessonFor(Button("Button3"));
+    const LessonInstance* floats = FindInstance(two, "TKlasa2<int, float>");
+    const LessonInstance* strings = FindInstance(three, "TKlasa2<int, AnsiString>");
+    ASSERT_NE(floats, nullptr);
+    ASSERT_NE(strings, nullptr);
+    // SetB is made for TKlasa2<int, float>, which calls it, and not for <int, AnsiString>.
+    EXPECT_TRUE(Holds(floats->made, "SetB(float)"));
+    EXPECT_FALSE(Holds(floats->notMade, "SetB(float)"));
+    EXPECT_TRUE(Holds(strings->notMade, "SetB(AnsiString)"));
+    EXPECT_TRUE(Holds(strings->made, "operator+(const TKlasa2<int, AnsiString> &)"));
+    EXPECT_EQ(strings->arguments, "T1 = int, T2 = AnsiString");
+    // Its base, asked for by the derived class's constructor.
+    const LessonInstance* base = FindInstance(three, "TKlasa1<int>");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->neededBy, "TKlasa2<int, AnsiString>");
+
+    const Lesson& four = *LessonFor(Button("Button4"));
+    const LessonInstance* defaulted = FindInstance(four, "TKlasaDomyslna<int, int>");
+    ASSERT_NE(defaulted, nullptr);
+    EXPECT_EQ(defaulted->written, "TKlasaDomyslna<int>");
+    ASSERT_NE(FindInstance(four, "TKlasa2<float, int>"), nullptr);
+    EXPECT_EQ(FindInstance(four, "TKlasa2<float, int>")->neededBy, "TKlasaCalkowita");
+
+    const Lesson& five = *LessonFor(Button("Button5"));
+    ASSERT_NE(FindInstance(five, "TTablica<double, 10>"), nullptr);
+    ASSERT_NE(FindInstance(five, "TTablica<double, 0>"), nullptr);
+    EXPECT_EQ(FindInstance(five, "TTablica<double, 10>")->from, MadeFrom::Primary);
+    EXPECT_EQ(FindInstance(five, "TTablica<double, 0>")->from, MadeFrom::Partial);
+    EXPECT_EQ(FindInstance(five, "TTablica<double, 0>")->arguments, "T = double");
+
+    const Lesson& six = *LessonFor(Button("Button6"));
+    ASSERT_NE(FindInstance(six, "Min<int>"), nullptr);
+    EXPECT_EQ(FindInstance(six, "Min<int>")->deducedFrom, "int, int");
+    EXPECT_EQ(FindInstance(six, "Min<double>")->deducedFrom, "double, double");
+
+    // The constructor's arguments deduce the class in a try's corrected form.
+    const LessonTry* deduced = nullptr;
+    for (const LessonTry& attempt : three.tries)
+        if (attempt.id == "ctad-sum") deduced = &attempt;
+    ASSERT_NE(deduced, nullptr);
+    ASSERT_EQ(deduced->made.size(), 1u);
+    EXPECT_EQ(deduced->made[0].name, "TKlasa2<int, AnsiString>");
+    EXPECT_EQ(deduced->made[0].written, "TKlasa2");
+    EXPECT_EQ(deduced->made[0].deducedFrom, "int, AnsiString");
+
+    // Pow3<7> asks for Pow3<6>, and so on down to the full specialisation Pow3<0>.
+    const Lesson& eight = *LessonFor(Button("Button8"));
+    std::string asker;
+    for (int n = 7; n >= 0; --n) {
+        const std::string name = "Pow3<" + std::to_string(n) + ">";
+        const LessonInstance* step = FindInstance(eight, name);
+        ASSERT_NE(step, nullptr) << name;
+        EXPECT_EQ(step->neededBy, asker);
+        EXPECT_EQ(step->from, n == 0 ? MadeFrom::Full : MadeFrom::Primary);
+        asker = name;
+    }
+
+    // Each instance of the program's own templates points at its template's line, which names
+    // the template; a box from a template's code ran in one of its lesson's instances.
+    for (const designed::ButtonTexts& expected : designed::Buttons()) {
+        const Lesson& lesson = *LessonFor(Button(expected.button));
+        for (const LessonInstance& instance : lesson.instances) {
+            SCOPED_TRACE(std::string(expected.button) + " " + std::string(instance.name));
+            if (instance.pattern.file == nullptr) {
+                EXPECT_TRUE(instance.name.starts_with("std::"));
+                continue;
+            }
+            const std::string_view stem = instance.name.substr(0, instance.name.find('<'));
+            EXPECT_NE(instance.pattern.file->Line(instance.pattern.line).find(stem), std::string_view::npos);
+            EXPECT_NE(lesson.Find(instance.use.file->name, instance.use.line), nullptr);
+        }
+        for (const LessonBoxPath& path : lesson.boxes) {
+            if (path.instantiation.empty()) continue;
+            const std::string_view owner = path.instantiation.substr(0, path.instantiation.find("::"));
+            EXPECT_NE(FindInstance(lesson, owner), nullptr) << path.instantiation;
+        }
+    }
+}
+
+// Every button has a note of its own, and wrong uses to try, each with a note, both forms and
+// the error the compiler gave.
+TEST_F(Lessons, HaveANoteAndTriesForEveryButton) {
+    std::vector<std::string> ids;
+    for (const designed::ButtonTexts& expected : designed::Buttons()) {
+        SCOPED_TRACE(expected.button);
+        const Lesson& lesson = *LessonFor(Button(expected.button));
+        const char* note = Book().Note(lesson.button);
+        ASSERT_NE(note, nullptr);
+        EXPECT_GT(std::string_view(note).size(), 40u);
+        EXPECT_FALSE(lesson.tries.empty());
+        for (const LessonTry& attempt : lesson.tries) {
+            SCOPED_TRACE(std::string(attempt.id));
+            ids.emplace_back(attempt.id);
+            EXPECT_NE(Book().Note(attempt.id), nullptr);
+            EXPECT_FALSE(attempt.wrong.empty());
+            EXPECT_FALSE(attempt.right.empty());
+            EXPECT_NE(attempt.wrong, attempt.right);
+            EXPECT_NE(attempt.errors.find("error: "), std::string_view::npos);
+        }
+    }
+    for (const char* id : {"min-conflict", "pow3-negative", "complex-tostring", "ctad-sum", "zero-length-array"})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    EXPECT_FALSE(Book().compiler.empty());
+    EXPECT_EQ(Book().Note("Button99"), nullptr);
+}
+
+}  // namespace

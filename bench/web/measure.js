@@ -1,4 +1,4 @@
-// node measure.js PAGE_FOLDER BARE_FOLDER RUNS: see measure.
+// node measure.js PAGE_FOLDER BARE_FOLDER PLAIN_FOLDER RUNS: see measure.
 'use strict';
 
 const fs = require('fs');
@@ -7,17 +7,13 @@ const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { withBrowser } = require('../../tests/web/browser');
 
-const [site, bare, runs] = process.argv.slice(2);
+const [site, bare, plain, runs] = process.argv.slice(2);
 
+// What a load from disk reads: the page's one file (a served page's manifest, icons and
+// service worker come after it, for installing).
 function sizes(folder) {
-  let raw = 0;
-  let gzipped = 0;
-  for (const name of fs.readdirSync(folder)) {
-    const data = fs.readFileSync(path.join(folder, name));
-    raw += data.length;
-    gzipped += zlib.gzipSync(data, { level: 9 }).length;
-  }
-  return { raw, gzipped };
+  const data = fs.readFileSync(path.join(folder, 'index.html'));
+  return { raw: data.length, gzipped: zlib.gzipSync(data, { level: 9 }).length };
 }
 
 const median = (values) => {
@@ -46,15 +42,20 @@ async function drawTimes(context, folders, count) {
 
 async function main() {
   const count = Number(runs) || 15;
-  const page = sizes(site);
-  const base = sizes(bare);
-  const [pageTimes, baseTimes] = await withBrowser((context) => drawTimes(context, [site, bare], count));
+  const folders = [site, bare, plain];
+  const names = ['Szablony page', 'bare page', 'plain HTML page'];
+  const weights = folders.map(sizes);
+  const times = (await withBrowser((context) => drawTimes(context, folders, count))).map(median);
   const kB = (n) => (n / 1024).toFixed(1) + ' kB';
   const ms = (n) => n.toFixed(1) + ' ms';
   console.log(`                    raw          gzipped     navigation to buttons drawn (median of ${count})`);
-  console.log(`Szablony page    ${kB(page.raw).padStart(10)}   ${kB(page.gzipped).padStart(10)}   ${ms(median(pageTimes))}`);
-  console.log(`bare page        ${kB(base.raw).padStart(10)}   ${kB(base.gzipped).padStart(10)}   ${ms(median(baseTimes))}`);
-  console.log(`ratio            ${(page.raw / base.raw).toFixed(2).padStart(10)}   ${(page.gzipped / base.gzipped).toFixed(2).padStart(10)}   ${(median(pageTimes) / median(baseTimes)).toFixed(2)}`);
+  names.forEach((name, i) => {
+    console.log(`${name.padEnd(16)}${kB(weights[i].raw).padStart(10)}   ${kB(weights[i].gzipped).padStart(10)}   ${ms(times[i])}`);
+  });
+  for (const i of [1, 2]) {
+    const r = (a, b) => (a / b).toFixed(2).padStart(10);
+    console.log(`ratio to ${names[i].split(' ')[0].padEnd(7)}${r(weights[0].raw, weights[i].raw)}   ${r(weights[0].gzipped, weights[i].gzipped)}   ${(times[0] / times[i]).toFixed(2)}`);
+  }
 }
 
 main().catch((error) => {

@@ -570,14 +570,9 @@ struct ShownLine {
     std::string text;
 };
 
-ShownLine LineOf(const QTextBlock& block) {
-    const QString shown = block.text();
-    qsizetype digits = 0;
-    while (digits < shown.size() && shown[digits] == u' ') ++digits;
-    qsizetype end = digits;
-    while (end < shown.size() && shown[end].isDigit()) ++end;
-    if (end == digits || shown.mid(end, 2) != QLatin1String("  ")) return {};
-    return {shown.mid(digits, end - digits).toUInt(), shown.mid(end + 2).toStdString()};
+// A block of the lesson's text: the number painted beside it, and its text, which holds none.
+ShownLine LineOf(const LessonWindow& lesson, const QTextBlock& block) {
+    return {lesson.LineNumberOf(block.blockNumber()), block.text().toStdString()};
 }
 
 // Whether Qt holds the window's input back for a modal box, as it says to the window.
@@ -635,7 +630,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     QPushButton* push = Child<QPushButton>("Button3");
-    EXPECT_EQ(push->toolTip().toStdString(), "F1: Show code");
+    EXPECT_EQ(push->toolTip().toStdString(), "Show code: right mouse button, or F1 while the button has the keyboard focus");
     LessonWindow* lesson = PressF1("Button3");
     ASSERT_NE(lesson, nullptr);
     EXPECT_EQ(lesson->windowTitle().toStdString(), designed::ControlNamed("Button3").caption);
@@ -657,7 +652,7 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     std::string shown;
     for (unsigned n = 1; n <= lines; ++n) {
         block = block.next();
-        const ShownLine line = LineOf(block);
+        const ShownLine line = LineOf(*lesson, block);
         EXPECT_EQ(line.number, n) << block.text().toStdString();
         shown += line.text + "\n";
     }
@@ -709,7 +704,7 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         Seen now;
         now.marked = lesson->MarkedBlock();
         const QTextBlock block = lesson->Text()->document()->findBlockByNumber(now.marked);
-        now.line = LineOf(block);
+        now.line = LineOf(*lesson, block);
         now.status = lesson->Status()->text().toStdString();
         now.inView = lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block)));
         now.windowBlocked = windowWatch.blocked;
@@ -751,6 +746,29 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         EXPECT_EQ(titles[i], designed::ControlNamed("Button8").caption);
         EXPECT_GE(marks[i], 0);
     }
+
+    // A box a constructor shows: its line and the statement that made the object are both
+    // marked, the statement and the instantiation said above the code.
+    struct Marked {
+        std::vector<int> blocks;
+        std::string status;
+        bool inView = false;
+    };
+    std::vector<Marked> fifth;
+    FrameWatcher constructors([&](QMessageBox*) {
+        const QTextBlock block = lesson->Text()->document()->findBlockByNumber(lesson->MarkedBlock());
+        fifth.push_back({lesson->MarkedBlocks(), lesson->Status()->text().toStdString(),
+                         lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block)))});
+    });
+    QTest::mouseClick(Child<QPushButton>("Button5"), Qt::LeftButton);
+    ASSERT_EQ(fifth.size(), designed::TextsOf("Button5").size());
+    ASSERT_EQ(fifth[0].blocks.size(), 2u);
+    EXPECT_EQ(LineOf(*lesson, lesson->Text()->document()->findBlockByNumber(fifth[0].blocks[0])).text,
+              "    TTablica<double, 10> nk1(0.0);");
+    EXPECT_NE(fifth[0].status.find("\nTTablica<double, 10> nk1(0.0);\n"), std::string::npos) << fifth[0].status;
+    EXPECT_NE(fifth[0].status.find("TTablica<double, 10>::TTablica(), T = double, STALA = 10"), std::string::npos);
+    EXPECT_TRUE(fifth[0].inView);
+    EXPECT_EQ(fifth[1].blocks.size(), 1u);
 }
 
 TEST_F(Lessons, TheKeyboardAloneShowsSwitchesEntersAndClosesTheLessonAndSoDoesTheContextMenu) {

@@ -39,7 +39,8 @@ protected:
 
 TEST_F(PolishWindow, SpeaksPolishInItsOwnWordsAndInQts) {
     // The program's own words, in UTF-8 for Qt.
-    EXPECT_EQ(Child<QPushButton>("Button3")->toolTip(), QString::fromUtf8("F1: pokaż kod"));
+    EXPECT_EQ(Child<QPushButton>("Button3")->toolTip(),
+              QString::fromUtf8("Pokaż kod: prawy przycisk myszy albo F1, gdy przycisk ma fokus klawiatury"));
     // Qt's own, from its Polish translations: the context menu of the lesson's text, the
     // buttons of dialogs...
     EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("S&kopiuj"));

@@ -16,6 +16,7 @@
 
 #include "DesignedWindow.h"
 #include "Escapes.h"
+#include "BoxFrame.h"
 #include "LessonText.h"
 #include "TerminalFrontend.h"
 #include "Unit1.h"
@@ -64,11 +65,10 @@ protected:
         return *button;
     }
 
-    // What "?" and the number-th button print in the plain layout, from the lesson itself and
-    // the origins of the click's boxes, then the window again.
-    std::string Expected(std::size_t number) {
-        TButton& button = Button(number);
-        const Lesson* lesson = LessonFor(button);
+    // What "?" and the number-th button print in the plain layout before the lesson's words:
+    // the code, from the lesson itself.
+    std::string ExpectedCode(std::size_t number) {
+        const Lesson* lesson = LessonFor(Button(number));
         if (lesson == nullptr) throw std::logic_error("no lesson");
         std::string text;
         for (const LessonSection& section : lesson->sections) {
@@ -83,16 +83,31 @@ protected:
                 text += "  " + numbered + (line.empty() ? "" : "  " + std::string(line)) + "\n";
             }
         }
+        return text;
+    }
+
+    // What follows the words: each box of the click under the calls that led to it, from the
+    // origins of the click's boxes, then the window again.
+    std::string ExpectedBoxes(std::size_t number) {
+        TButton& button = Button(number);
+        const Lesson* lesson = LessonFor(button);
         const std::vector<BoxOrigin> origins = BoxesOfClick(button);
         const std::vector<std::string>& texts = designed::TextsOf(button.Name().str());
         EXPECT_EQ(origins.size(), texts.size());
+        std::string text;
         for (std::size_t i = 0; i < origins.size() && i < texts.size(); ++i) {
-            const LessonSection* section = lesson->Find(origins[i].file, origins[i].line);
-            if (section == nullptr) throw std::logic_error("a box outside its lesson");
-            text += "\n" + std::string(section->file->name) + ":" + std::to_string(origins[i].line) + " (" +
-                    std::to_string(i + 1) + " of " + std::to_string(origins.size()) + ")\n" +
-                    Trimmed(section->file->Line(origins[i].line)) + "\n[Szablony]\n|" + texts[i] +
-                    "|\n(Enter closes the box)\n";
+            const LessonBoxPath* path = lesson->PathOf(origins[i]);
+            if (path == nullptr) throw std::logic_error("a box without its path");
+            text += "\n";
+            for (const LessonPlace& call : path->calls) {
+                const std::string place = std::string(call.file->name) + ":" + std::to_string(call.line);
+                text += &call == &path->calls.front()
+                            ? place + " (" + std::to_string(i + 1) + " of " + std::to_string(origins.size()) + ")\n"
+                            : "-> " + place + "\n";
+                text += Trimmed(call.file->Line(call.line)) + "\n";
+            }
+            if (!path->instantiation.empty()) text += "in " + std::string(path->instantiation) + "\n";
+            text += "[Szablony]\n|" + texts[i] + "|\n(Enter closes the box)\n";
         }
         return text + "\n";
     }
@@ -120,9 +135,49 @@ TEST_F(LessonOnTheTerminal, PrintsEachButtonsCodeThenEachBoxUnderTheLineThatShow
         EXPECT_NE(window.find("  " + std::to_string(number) + "  " + Button(number).Caption.str() + "\n"),
                   std::string::npos);
         const std::size_t boxes = designed::TextsOf(Button(number).Name().str()).size();
-        EXPECT_EQ(RunOn("?" + std::to_string(number) + "\n" + std::string(boxes, '\n') + "q\n"),
-                  window + kPrompt + Expected(number) + window + kPrompt);
+        const std::string output = RunOn("?" + std::to_string(number) + "\n" + std::string(boxes, '\n') + "q\n");
+        const std::string before = window + kPrompt + ExpectedCode(number);
+        const std::string after = ExpectedBoxes(number) + window + kPrompt;
+        ASSERT_EQ(output.substr(0, before.size()), before);
+        ASSERT_GE(output.size(), before.size() + after.size());
+        ASSERT_EQ(output.substr(output.size() - after.size()), after);
+
+        // Between them, the lesson's words: the note, what the compiler made, the tries.
+        const std::string words = output.substr(before.size(), output.size() - before.size() - after.size());
+        const Lesson& lesson = *LessonFor(Button(number));
+        std::size_t at = words.find("\nAbout this button\n");
+        EXPECT_EQ(at, 0u) << words;
+        if (!lesson.instances.empty()) {
+            at = words.find("\nWhat the compiler made\n", at);
+            ASSERT_NE(at, std::string::npos) << words;
+            for (const LessonInstance& instance : lesson.instances) {
+                at = words.find("\n  " + std::string(instance.name), at);
+                EXPECT_NE(at, std::string::npos) << instance.name;
+            }
+        }
+        at = words.find("\nTry this: what ", at);
+        ASSERT_NE(at, std::string::npos) << words;
+        for (const LessonTry& attempt : lesson.tries) {
+            const std::string error(attempt.errors.substr(0, attempt.errors.find('\n')));
+            EXPECT_NE(words.find("\n      " + error + "\n", at), std::string::npos) << error;
+        }
     }
+}
+
+// At 80 columns, the lesson's words fit: no line of them is wider, code and errors apart.
+TEST_F(LessonOnTheTerminal, WrapsTheLessonsWordsToTheTerminalsWidth) {
+    TerminalOptions options;
+    options.terminalLayout = true;
+    options.columns = [] { return std::size_t{80}; };
+    const std::string output = RunOn("?5\n\n\n\n\nq\n", options);
+    const std::size_t begin = output.find("About this button");
+    const std::size_t end = output.find("Try this: what ");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::istringstream lines(output.substr(begin, end - begin));
+    std::string line;
+    while (std::getline(lines, line)) EXPECT_LE(Columns(line), 80u) << line;
+    EXPECT_NE(output.find("in TTablica<double, 10>::TTablica(), T = double, STALA = 10\n"), std::string::npos);
 }
 
 TEST_F(LessonOnTheTerminal, ShowsTheTwoTypeTemplateWithItsDeclarationAndItsWholeHeader) {

@@ -8,7 +8,8 @@
 //   file      from file://: the title, the window's and every control's place and size, the
 //             Tab order, every button by mouse with its boxes in order, a press while a box is
 //             open, nothing loaded from elsewhere, and screenshots of the page and of a box
-//   server    the same page from a local web server, every button by mouse
+//   server    the same page from a local web server, every button by mouse; its manifest, and
+//             the page reloaded offline, from its service worker
 //   keyboard  every button reached by Tab and pressed by Enter or Space, boxes closed by Enter,
 //             Escape and Space in turn
 //   polish    with the browser's language Polish, the fractions written with a comma
@@ -17,8 +18,13 @@
 //             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
 //             marks the line that showed it and says which box it is, and scrolls by wheel
 //             and keyboard while the window's buttons cannot be pressed; Escape closes it
-//   phone     on a phone's narrow screen, touched: the whole window on the screen, and each box
-//             of a button whole and centred on what the screen shows, with the lesson open too
+//   access    in English and in Polish, an accessibility audit (axe-core) finds nothing with
+//             nothing open, with the lesson open, with a box open over it and with a box alone;
+//             the page's language that of its words, the window's Polish; in forced colours
+//             the marked line still stands out
+//   phone     on a phone's narrow screen, touched: the buttons a finger's size where the form
+//             puts them, each box of a button whole and centred on what the screen shows, and a
+//             long press showing a button's lesson
 'use strict';
 
 const fs = require('fs');
@@ -226,8 +232,9 @@ const lessonShown = (page) => page.evaluate(() => {
   const aside = document.getElementById('lesson');
   return {
     visible: !aside.hidden,
-    caption: aside.querySelector('.caption-bar') ? aside.querySelector('.caption-bar').textContent : '',
-    status: aside.querySelector('.lesson-status') ? aside.querySelector('.lesson-status').textContent : '',
+    caption: aside.querySelector('.caption-bar .caption-text') ? aside.querySelector('.caption-bar .caption-text').textContent : '',
+    status: aside.querySelector('.lesson-count') ? aside.querySelector('.lesson-count').textContent : '',
+    where: aside.querySelector('.lesson-where') ? aside.querySelector('.lesson-where').textContent : '',
     rect: (({ left, top, right, bottom }) => ({ left, top, right, bottom }))(aside.getBoundingClientRect()),
     sections: [...aside.querySelectorAll('.lesson-section')].map((s) => ({
       file: s.querySelector('.lesson-file').textContent,
@@ -241,8 +248,9 @@ const lessonShown = (page) => page.evaluate(() => {
   };
 });
 
-// While a box is open: the lesson scrolls by the mouse wheel, and by keyboard once Tab has
-// moved to it from OK; a click on a button of the window neither reaches nor focuses it.
+// While a box is open: the lesson scrolls by the mouse wheel, and by keyboard from the box,
+// where Tab and Shift+Tab keep the focus; a click on a button of the window neither reaches
+// nor focuses it.
 async function checkLessonWhileBoxOpen(page) {
   const code = '#lesson .lesson-body';
   const scrollTop = () => page.$eval(code, (e) => e.scrollTop);
@@ -280,23 +288,34 @@ async function checkLessonWhileBoxOpen(page) {
   checkEqual(after, { clicks: 0, focused: '', open: 1 },
     'with a box open: a click on Button1 does not reach it, nor does it take the focus');
 
-  // What a screen reader gets: the box a dialog, not modal to the page (the lesson can be read),
-  // and of the window's buttons none.
+  // What a screen reader gets: the box a modal dialog named by its caption and described by
+  // its text, with its one button; the lesson beside it, with its close button; nothing of the
+  // window.
   const cdp = await page.context().newCDPSession(page);
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   await cdp.detach();
-  const role = (r) => nodes.filter((n) => !n.ignored && n.role && n.role.value === r)
-    .map((n) => n.name && n.name.value);
-  checkEqual({ dialogs: role('dialog'), buttons: role('button'), lessons: role('complementary') },
-    { dialogs: [TITLE], buttons: ['OK'], lessons: ['<int,string>'] },
-    'with a box open, to a screen reader: the box, its one button and the lesson');
+  const shown = nodes.filter((n) => !n.ignored && n.role);
+  const property = (n, name) => ((n.properties || []).find((p) => p.name === name) || {}).value;
+  const dialogs = shown.filter((n) => n.role.value === 'dialog').map((n) => ({
+    name: n.name && n.name.value,
+    description: n.description && n.description.value,
+    modal: property(n, 'modal') && property(n, 'modal').value,
+  }));
+  const text = await page.$eval('dialog[open] .box-text', (e) => e.textContent);
+  checkEqual({ dialogs, buttons: shown.filter((n) => n.role.value === 'button').map((n) => n.name && n.name.value) },
+    { dialogs: [{ name: TITLE, description: text, modal: true }], buttons: ['OK', 'Close'] },
+    'with a box open, to a screen reader: one modal dialog, named and described, with one button, and the lesson\'s close');
+  check(await page.$eval('#window', (e) => e.classList.contains('inactive')),
+    'with a box open: the window\'s caption drawn inactive');
 
   await page.focus('dialog[open] .box-ok');
-  await page.keyboard.press('Tab');
-  check(await page.evaluate((s) => document.activeElement === document.querySelector(s), code),
-    'with a box open: Tab goes from OK to the lesson, past the window\'s buttons');
+  for (const key of ['Tab', 'Shift+Tab', 'Tab']) {
+    await page.keyboard.press(key);
+    check(await page.evaluate(() => document.activeElement === document.querySelector('dialog[open] .box-ok')),
+      `with a box open: ${key} keeps the focus on OK`);
+  }
   check(await scrolls((down) => page.keyboard.press(down > 0 ? 'PageDown' : 'PageUp')),
-    'with a box open: the lesson scrolls by keyboard');
+    'with a box open: the lesson scrolls by keyboard from the box');
 }
 
 async function checkLesson(page) {
@@ -312,12 +331,13 @@ async function checkLesson(page) {
     'the lesson of Button3 holds the demonstration\'s line');
   // Every section is its file's lines as they stand.
   for (const s of shown.sections) {
-    const m = /^(.*), lines (\d+)-(\d+)$/.exec(s.file);
-    check(m !== null, `a section names its file and lines: ${s.file}`);
+    const m = /^(.*), lines? (\d+)(?:-(\d+))?$/.exec(s.file);
+    check(m !== null && (m[3] === undefined) === s.file.includes(', line '),
+      `a section names its file and lines, "line N" for one: ${s.file}`);
     if (!m) continue;
     const fileLines = fs.readFileSync(path.join(sourceDir, m[1]), 'utf8').split('\n');
     const first = Number(m[2]);
-    const last = Number(m[3]);
+    const last = Number(m[3] || m[2]);
     checkEqual(s.lines.map((l) => l.number), Array.from({ length: last - first + 1 }, (_, i) => first + i),
       `${s.file}: every line, numbered`);
     checkEqual(s.lines.map((l) => l.text), fileLines.slice(first - 1, last), `${s.file}: the file's text`);
@@ -336,7 +356,11 @@ async function checkLesson(page) {
   const marks = [];
   const boxes = await runPress(page, () => page.keyboard.press('Enter'), async () => {
     const now = await lessonShown(page);
-    marks.push({ marked: now.marked, status: now.status });
+    const markedLine = await page.$eval('#lesson .line.marked', (l) => ({
+      file: l.closest('.lesson-section').querySelector('.lesson-file').textContent.split(',')[0],
+      line: l.getAttribute('data-line'),
+    }));
+    marks.push({ marked: now.marked, status: now.status, where: now.where, file: `${markedLine.file}, line ${markedLine.line}` });
     if (marks.length === 1) {
       await page.screenshot({ path: path.join(out, 'lesson.png') });
       await checkLessonWhileBoxOpen(page);
@@ -349,6 +373,7 @@ async function checkLesson(page) {
     check(m.marked.length === 1 && m.marked[0].includes('ShowMessage'),
       `box ${i + 1}: one line marked, a ShowMessage (${JSON.stringify(m.marked)})`);
     checkEqual(m.status, `${i + 1} of ${texts.length}`, `box ${i + 1}: which box it is`);
+    check(/^\S+, line \d+$/.test(m.where) && m.where.startsWith(m.file), `box ${i + 1}: the file and line beside it (${m.where})`);
   });
   checkEqual(new Set(marks.map((m) => m.marked[0])).size, marks.length, 'each box marks a line of its own');
   shown = await lessonShown(page);
@@ -373,6 +398,57 @@ async function checkLesson(page) {
 
   await page.keyboard.press('Escape');
   checkEqual((await lessonShown(page)).visible, false, 'Escape closes the lesson');
+}
+
+// What axe-core finds on the page as it stands, each rule broken with the elements breaking it.
+async function audit(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  }
+  const violations = await page.evaluate(async () => (await axe.run(document, { resultTypes: ['violations'] }))
+    .violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  return violations;
+}
+
+async function checkAccess(page, language) {
+  const langs = await page.evaluate(() => ({
+    page: document.documentElement.lang, window: document.getElementById('szablony').lang,
+  }));
+  checkEqual(langs, { page: language, window: 'pl' }, `${language}: the page's language, and the window's`);
+  checkEqual(await page.$$eval('main h1', (h) => h.map((e) => e.textContent)), [designed.window.caption],
+    `${language}: the window's caption the one heading of the first rank, in the main landmark`);
+  checkEqual(await audit(page), [], `${language}, nothing open: axe-core's violations`);
+
+  await page.focus('#Button3');
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
+    document.body.getAttribute('data-state') === 'waiting');
+  checkEqual(await audit(page), [], `${language}, the lesson open: axe-core's violations`);
+
+  await runPress(page, () => page.keyboard.press('Enter'), async (index) => {
+    if (index === 0) {
+      checkEqual(await audit(page), [], `${language}, a box open over the lesson: axe-core's violations`);
+      if (language === 'en') {
+        await page.emulateMedia({ forcedColors: 'active' });
+        const colours = await page.evaluate(() => ({
+          marked: getComputedStyle(document.querySelector('#lesson .line.marked')).backgroundColor,
+          other: getComputedStyle(document.querySelector('#lesson .line:not(.marked)')).backgroundColor,
+          code: getComputedStyle(document.querySelector('#lesson .lesson-body')).backgroundColor,
+        }));
+        check(colours.marked !== colours.other && colours.marked !== colours.code,
+          `in forced colours: the marked line stands out (${JSON.stringify(colours)})`);
+        await page.screenshot({ path: path.join(out, 'forced-colours.png') });
+        await page.emulateMedia({ forcedColors: 'none' });
+      }
+    }
+    await page.keyboard.press('Enter');
+  });
+  await page.click('#lesson .lesson-close');
+  checkEqual(await page.$eval('#lesson', (e) => e.hidden), true, `${language}: the lesson's close button closes it`);
+  await runPress(page, () => page.click('#Button7'), async (index) => {
+    if (index === 0) checkEqual(await audit(page), [], `${language}, a box open: axe-core's violations`);
+    await page.click('dialog[open] .box-ok');
+  });
 }
 
 function checkOnlyFrom(requests, origin, what) {
@@ -410,6 +486,22 @@ async function main() {
         await ready(page);
         checkEqual(await page.title(), designed.window.caption, 'from the server: the page title');
         await everyButtonByMouse(page, texts, 'from the server:');
+        // Installable, and once opened, there offline too.
+        const manifest = await page.evaluate(async () => {
+          const link = document.querySelector('link[rel="manifest"]');
+          return link ? (await fetch(link.href)).json() : null;
+        });
+        check(manifest && manifest.icons.some((i) => i.sizes === '512x512') && manifest.start_url,
+          `from the server: a manifest with the program's icons (${JSON.stringify(manifest)})`);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.reload();
+        await ready(page);
+        await page.context().setOffline(true);
+        await page.reload();
+        await ready(page);
+        const boxes = await runPress(page, () => page.click('#Button8'), clickOk(page));
+        checkBoxes(boxes, texts('Button8'), 'offline, reloaded: Button8');
+        await page.context().setOffline(false);
         checkOnlyFrom(requests, server.url, 'from the server');
         checkEqual(errors, [], 'from the server: no script errors');
       });
@@ -454,7 +546,7 @@ async function main() {
       await page.waitForFunction((caption) => document.getElementById('lesson').getAttribute('aria-label') === caption &&
         document.body.getAttribute('data-state') === 'waiting', captionOf('Button8'));
       const headings = await page.$$eval('#lesson .lesson-file', (hs) => hs.map((h) => h.textContent));
-      check(headings.length > 0 && headings.every((h) => /^\S+, wiersze \d+–\d+$/.test(h)),
+      check(headings.length > 0 && headings.every((h) => /^\S+, (wiersze \d+–\d+|wiersz \d+)$/.test(h)),
         `in Polish: the lesson's headings (${JSON.stringify(headings)})`);
       const counts = [];
       await runPress(page, () => page.keyboard.press('Enter'), async () => {
@@ -486,6 +578,16 @@ async function main() {
       await checkLesson(page);
       checkEqual(errors, [], 'the lesson: no script errors');
     });
+  } else if (scenario === 'access') {
+    fs.mkdirSync(out, { recursive: true });
+    for (const [lang, language] of [['en-US', 'en'], ['pl-PL', 'pl']]) {
+      await withBrowser(async (context) => {
+        const { page, errors } = await openPage(context, fileUrl);
+        await ready(page);
+        await checkAccess(page, language);
+        checkEqual(errors, [], `${language}: no script errors`);
+      }, { lang });
+    }
   } else if (scenario === 'phone') {
     const phone = { viewport: { width: 390, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
     await withBrowser(async (context) => {
@@ -499,15 +601,35 @@ async function main() {
                  bottom: r.bottom - v.offsetTop, width: v.width, height: v.height };
       }, selector);
       const inside = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= r.width + 0.5 && r.bottom <= r.height + 0.5;
-      const frame = await onScreen('#window');
-      check(inside(frame), `the whole window on the phone's screen (${JSON.stringify(frame)})`);
-      // Button3 with its lesson open: the page taller, the box still whole and centred.
+      // Under a finger every button is at least 44 pixels each way on the screen, the window's
+      // layout the form's, and the column of buttons whole on the screen.
+      const touched = await page.evaluate(() => [...document.querySelectorAll('#client button')].map((e) => {
+        const r = e.getBoundingClientRect();
+        const v = window.visualViewport;
+        return { id: e.id, left: r.left, top: r.top, width: r.width * v.scale, height: r.height * v.scale,
+                 inside: r.left >= 0 && r.right <= v.width && r.bottom <= v.height };
+      }));
+      const scale = touched[0].height / scaled(buttons[0].height);
+      for (const b of touched) {
+        check(b.width >= 44 && b.height >= 44 && b.inside, `${b.id} on the phone: a finger's size, on the screen (${JSON.stringify(b)})`);
+        const c = designed.controls.find((d) => d.name === b.id);
+        check(Math.abs(b.top - touched[0].top - scale * (scaled(c.top) - scaled(buttons[0].top))) <= 1,
+          `${b.id} on the phone: where the form puts it, only larger`);
+      }
+      // Button3 with its lesson open, by a long press: the page taller, the box still whole and
+      // centred.
       for (const name of ['Button7', 'Button1', 'Button3']) {
         if (name === 'Button3') {
-          await page.focus('#Button3');
-          await page.keyboard.press('F1');
+          const r = await page.$eval('#Button3', (e) => e.getBoundingClientRect().toJSON());
+          const cdp = await page.context().newCDPSession(page);
+          const point = [{ x: r.left + r.width / 2, y: r.top + r.height / 2 }];
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+          await page.waitForTimeout(800);
+          await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+          await cdp.detach();
           await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
             document.body.getAttribute('data-state') === 'waiting');
+          checkEqual(await page.$$eval('dialog', (d) => d.length), 0, 'a long press on Button3: its lesson, and no box');
         }
         let boxes = 0;
         await runPress(page, () => page.tap(`#${name}`), async (index) => {

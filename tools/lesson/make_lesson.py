@@ -2,10 +2,13 @@
 """Writes the program's lessons as C++: the code behind each button of a form, for the program
 to show beside its boxes.
 
-    make_lesson.py --form app/Unit1.dfm --source-dir SRC --output Lessons.cpp FILE...
+    make_lesson.py --form app/Unit1.dfm --source-dir SRC --output Lessons.cpp
+                   [--analysis ANALYSIS.json] [--tries TRIES.json] FILE...
 
 FILE... are the sources to look in (the form's unit, the demonstrations, the template headers),
-relative to SRC. For each button of the form with an OnClick handler, the lesson is: the
+relative to SRC. ANALYSIS.json is what compiler_made.py read from the compiler's syntax tree
+(each box's calls, each demonstration's instances), TRIES.json what try_this.py learnt from
+compiling the wrong uses; each handler's part of them goes into its button's lesson. For each button of the form with an OnClick handler, the lesson is: the
 handler's definition, the demonstration functions it calls and the ones they call in turn, then
 every template header whose template those functions name, followed by the headers those
 include. Each file is marked up into tokens by Pygments' C++ lexer and written whole, so the
@@ -13,12 +16,15 @@ program holds exactly the text that was compiled.
 """
 
 import argparse
+import json
 import re
 import sys
 from pathlib import Path
 
 from pygments.lexers import CppLexer
 from pygments.token import Comment, Keyword, Name, Number, Operator, String
+
+from written import write_if_changed
 
 # Token kinds, as vcl/Lesson.h names them.
 KINDS = [
@@ -48,7 +54,7 @@ def kind_of(token_type):
 class Source:
     """One file: its text, lines and tokens (each within one line)."""
 
-    def __init__(self, root, name):
+    def __init__(self, root, name, names=None):
         self.name = name
         self.text = (root / name).read_text(encoding="utf-8")
         if f'){DELIMITER}"' in self.text:
@@ -64,6 +70,10 @@ class Source:
         lexer = CppLexer(stripnl=False, ensurenl=False)
         for token_type, value in lexer.get_tokens(self.text):
             kind = kind_of(token_type)
+            # A class's or a function's name is coloured alike wherever it stands: the lexer
+            # knows only where one is declared.
+            if names and token_type in Name and value in names:
+                kind = names[value]
             for index, piece in enumerate(value.split("\n")):
                 if index > 0:
                     offset += 1
@@ -142,6 +152,24 @@ class Source:
         return re.findall(r'^#include "([^"]+)"', self.text, re.MULTILINE)
 
 
+# A class (or class template) declared, and a function (or function template) defined at the
+# start of a line, with its body.
+CLASS_DECLARED = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)", re.MULTILINE)
+FUNCTION_DEFINED = re.compile(r"^(?:[A-Za-z_][\w:<>*&, ]*[ *&])?(?:\w+::)*(\w+)\s*\([^;]*$", re.MULTILINE)
+
+
+def declared_names(texts):
+    """{name: kind} for the classes and functions the texts declare: "Type" and "Name"."""
+    names = {}
+    for text in texts:
+        for match in FUNCTION_DEFINED.finditer(text):
+            if match.group(1) not in ("if", "for", "while", "switch", "return"):
+                names[match.group(1)] = "Name"
+        for match in CLASS_DECLARED.finditer(text):
+            names[match.group(1)] = "Type"
+    return names
+
+
 def form_handlers(form_text):
     """(button, handler) for each button of the form with an OnClick handler, in form order."""
     handlers = []
@@ -207,17 +235,29 @@ def lesson_sections(sources, handler):
 
 
 def cpp_string(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
 
 
-def write(output, sources, lessons):
-    used = [name for name in sources if any(s[0].name == name for _, secs in lessons for s in secs)]
+def place(index, place_):
+    """A LessonPlace for [file, line]; an empty one for None (outside the program's files)."""
+    if place_ is None or place_[0] not in index:
+        return "{}"
+    name, line = place_
+    return f"{{&kFiles[{index[name]}], {line}}}"
+
+
+def write(output, sources, lessons, analysis, tries):
+    used = [name for name in sources if any(s[0].name == name for _, _, secs in lessons for s in secs)]
     index = {name: i for i, name in enumerate(used)}
     out = [
         "// Made by tools/lesson/make_lesson.py when the program is built: the code behind each",
-        "// of the window's buttons, from the files that were compiled.",
+        "// of the window's buttons, from the files that were compiled, with what the compiler",
+        "// made of it.",
         "",
         '#include "vcl/Lesson.h"',
+        "",
+        "// The lesson's notes, in app/LessonNotes.cpp.",
+        "std::span<const LessonNote> LessonNotes() noexcept;",
         "",
         "namespace {",
         "",
@@ -236,24 +276,66 @@ def write(output, sources, lessons):
         out.append(f"    {{{cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}, kLineStarts{i}, kLineTokens{i}}},")
     out.append("};")
     out.append("")
-    for n, (button, sections) in enumerate(lessons):
+
+    def array(type_, name, rows):
+        """A constexpr array, or an empty span's worth of nothing: its initialiser."""
+        if not rows:
+            return "{}"
+        out.append(f"constexpr {type_} {name}[] = {{{', '.join(rows)}}};")
+        return name
+
+    def strings(name, items):
+        return array("std::string_view", name, [cpp_string(item) for item in items])
+
+    spans = []
+    for n, (button, handler, sections) in enumerate(lessons):
         rows = ", ".join(f"{{&kFiles[{index[s.name]}], {a}, {b}, SectionKind::{k}}}" for s, a, b, k in sections)
         out.append(f"constexpr LessonSection kSections{n}[] = {{{rows}}};")
-    out.append("")
+        # What the compiler made of the demonstrations the handler calls.
+        first, last = sections[0][1], sections[0][2]
+        demonstrations = analysis.get("demonstrations", {})
+        called = [word for word in dict.fromkeys(sections[0][0].code_words(first, last)) if word in demonstrations]
+        made = {"boxes": [b for w in called for b in demonstrations[w]["boxes"]],
+                "instances": [i for w in called for i in demonstrations[w]["instances"]]}
+        paths = []
+        for b, box in enumerate(made.get("boxes", [])):
+            calls = array("LessonPlace", f"kCalls{n}_{b}", [place(index, c) for c in box["calls"]])
+            paths.append(f"{{{calls}, {cpp_string(box.get('instantiation', ''))}}}")
+        boxes = array("LessonBoxPath", f"kBoxes{n}", paths)
+        def instance_rows(items, stem):
+            rows = []
+            for i, item in enumerate(items):
+                members = strings(f"kMade{stem}_{i}", item.get("made", []))
+                unused = strings(f"kNotMade{stem}_{i}", item.get("notMade", []))
+                fields = [cpp_string(item["name"]), cpp_string(item.get("written", "")),
+                          cpp_string(item.get("arguments", "")), f"MadeFrom::{item['from']}",
+                          place(index, item["pattern"]), place(index, item["use"]),
+                          cpp_string(item.get("neededBy", "")), cpp_string(item.get("deducedFrom", "")),
+                          members, unused]
+                rows.append("{" + ", ".join(fields) + "}")
+            return rows
+
+        instances = array("LessonInstance", f"kInstances{n}", instance_rows(made.get("instances", []), n))
+        rows = []
+        for t, attempt in enumerate(t for t in tries.get("tries", []) if t["button"] == button):
+            deduced = analysis.get("tries", {}).get(attempt["id"], [])
+            tried_made = array("LessonInstance", f"kTried{n}_{t}", instance_rows(deduced, f"{n}_t{t}"))
+            rows.append(f"{{{cpp_string(attempt['id'])}, {cpp_string(attempt['wrong'])}, {cpp_string(attempt['right'])}, "
+                        f"{cpp_string(attempt['flags'])}, {cpp_string(attempt['errors'])}, {tried_made}}}")
+        tried = array("LessonTry", f"kTries{n}", rows)
+        spans.append((button, f"kSections{n}", boxes, instances, tried))
+        out.append("")
     out.append("constexpr Lesson kLessons[] = {")
-    for n, (button, _) in enumerate(lessons):
-        out.append(f"    {{{cpp_string(button)}, kSections{n}}},")
+    for button, sections, boxes, instances, tried in spans:
+        out.append(f"    {{{cpp_string(button)}, {sections}, {boxes}, {instances}, {tried}}},")
     out.append("};")
     out.append("")
-    out.append("constexpr LessonBook kBook{kFiles, kLessons};")
+    out.append(f"const LessonBook kBook{{kFiles, kLessons, LessonNotes(), {cpp_string(tries.get('compiler', ''))}}};")
     out.append("")
     out.append("[[maybe_unused]] const bool registered = (SetApplicationLessons(&kBook), true);")
     out.append("")
     out.append("}  // namespace")
-    text = "\n".join(out) + "\n"
-    path = Path(output)
-    if not path.exists() or path.read_text(encoding="utf-8") != text:
-        path.write_text(text, encoding="utf-8")
+    write_if_changed(output, "\n".join(out) + "\n")
 
 
 def main():
@@ -261,14 +343,24 @@ def main():
     parser.add_argument("--form", required=True)
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--output", required=True)
+    parser.add_argument("--analysis")
+    parser.add_argument("--tries")
+    parser.add_argument("--library", action="append", default=[],
+                        help="a header of the class library, whose classes are coloured as types")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
     root = Path(args.source_dir)
-    sources = {name: Source(root, name) for name in args.files}
+    # The names the program's files and the library's headers declare, coloured at every use.
+    texts = [(root / name).read_text(encoding="utf-8") for name in args.files]
+    texts += [Path(header).read_text(encoding="utf-8") for header in args.library]
+    names = declared_names(texts)
+    sources = {name: Source(root, name, names) for name in args.files}
     handlers = form_handlers(Path(args.form).read_text(encoding="utf-8"))
-    lessons = [(button, lesson_sections(sources, handler)) for button, handler in handlers]
-    write(args.output, sources, lessons)
+    lessons = [(button, handler, lesson_sections(sources, handler)) for button, handler in handlers]
+    analysis = json.loads(Path(args.analysis).read_text(encoding="utf-8")) if args.analysis else {}
+    tries = json.loads(Path(args.tries).read_text(encoding="utf-8")) if args.tries else {}
+    write(args.output, sources, lessons, analysis, tries)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // A button is a push button the keyboard stops at, in the order of its TabOrder. Where the
 // program has a lesson for it, F1 (or "Show code" in its context menu) shows that lesson, and
-// its tooltip names the key.
+// its tooltip says how: F1 acts on the button with the keyboard focus, which need not be the
+// one under the mouse, while the menu is the button's own.
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ class LessonKeys final : public QObject {
 public:
     LessonKeys(TButton& button, QPushButton* push) : QObject(push), button_(button), push_(push) {
         push->installEventFilter(this);
-        push->setToolTip(QtTr("F1: Show code"));
+        push->setToolTip(QtTr("Show code: right mouse button, or F1 while the button has the keyboard focus"));
     }
 
 private:

@@ -6,15 +6,21 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 #include "QtUnits.h"
 #include "WindowPlace.h"
@@ -55,12 +61,6 @@ QTextCharFormat Ink(TokenKind kind) {
     return format;
 }
 
-QTextCharFormat LineNumberInk() {
-    QTextCharFormat format;
-    format.setForeground(QColor(0x80, 0x80, 0x80));
-    return format;
-}
-
 QTextCharFormat HeadingInk() {
     QTextCharFormat format;
     format.setForeground(QColor(0x20, 0x20, 0x20));
@@ -69,6 +69,133 @@ QTextCharFormat HeadingInk() {
 }
 
 const QColor kMarkedLine(0xff, 0xe8, 0x8c);
+// The statement that led to the box, and each call between.
+const QColor kCallingLine(0xd9, 0xe8, 0xff);
+const QColor kLineNumber(0x80, 0x80, 0x80);
+const QColor kGutter(0xf3, 0xf3, 0xf3);
+
+// The code with its line numbers painted in a gutter at its left, as a code editor shows them:
+// they are no part of the text, so what is selected and copied is the code alone.
+class CodeView final : public QPlainTextEdit {
+public:
+    explicit CodeView(QWidget* parent) : QPlainTextEdit(parent), gutter_(new Gutter(this)) {
+        connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+            if (dy != 0) gutter_->scroll(0, dy);
+            else gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+        });
+    }
+
+    // numberOf gives the number painted beside a block (0 for none), at most digits wide.
+    void SetNumbers(std::function<unsigned(int)> numberOf, int digits) {
+        numberOf_ = std::move(numberOf);
+        digits_ = digits;
+        setViewportMargins(GutterWidth(), 0, 0, 0);
+        gutter_->update();
+    }
+    int GutterWidth() const { return fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits_ + 2); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPlainTextEdit::resizeEvent(event);
+        const QRect inside = contentsRect();
+        gutter_->setGeometry(inside.left(), inside.top(), GutterWidth(), inside.height());
+    }
+
+private:
+    class Gutter final : public QWidget {
+    public:
+        explicit Gutter(CodeView* view) : QWidget(view), view_(view) {}
+
+    protected:
+        void paintEvent(QPaintEvent* event) override { view_->PaintGutter(this, event->rect()); }
+
+    private:
+        CodeView* view_;
+    };
+
+    void PaintGutter(QWidget* gutter, const QRect& area) {
+        QPainter painter(gutter);
+        painter.fillRect(area, kGutter);
+        painter.setPen(kLineNumber);
+        painter.setFont(font());
+        const int margin = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+        QTextBlock block = firstVisibleBlock();
+        int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+        while (block.isValid() && top <= area.bottom()) {
+            const int bottom = top + qRound(blockBoundingRect(block).height());
+            const unsigned number = numberOf_ ? numberOf_(block.blockNumber()) : 0;
+            if (block.isVisible() && bottom >= area.top() && number > 0)
+                painter.drawText(0, top, gutter->width() - margin, fontMetrics().height(), Qt::AlignRight,
+                                 QString::number(number));
+            block = block.next();
+            top = bottom;
+        }
+    }
+
+    Gutter* gutter_;
+    std::function<unsigned(int)> numberOf_;
+    int digits_ = 1;
+};
+
+// A link of the words to a line of the lesson's files: "line:<file's index>:<line>".
+QString LinkTo(const LessonPlace& place) {
+    const LessonBook* book = ApplicationLessons();
+    if (book == nullptr || place.file == nullptr) return {};
+    const auto index = static_cast<int>(place.file - book->files.data());
+    return QStringLiteral("line:%1:%2").arg(index).arg(place.line);
+}
+
+LessonPlace PlaceOf(const QUrl& link) {
+    const QStringList parts = link.toString().split(QLatin1Char(':'));
+    const LessonBook* book = ApplicationLessons();
+    if (parts.size() != 3 || parts[0] != QLatin1String("line") || book == nullptr) return {};
+    const qsizetype index = parts[1].toLongLong();
+    if (index < 0 || index >= static_cast<qsizetype>(book->files.size())) return {};
+    return {&book->files[static_cast<std::size_t>(index)], parts[2].toUInt()};
+}
+
+// The lesson's words as rich text: headings, paragraphs, each item (linked to its template's
+// line where it has one) with its sentences under it, code and errors as they stand.
+QString WordsHtml(const std::vector<LessonLine>& lines) {
+    using Kind = LessonLine::Kind;
+    QString html;
+    QString pre;
+    Kind preKind = Kind::Code;
+    auto endPre = [&] {
+        if (pre.isEmpty()) return;
+        // Wrapped where the panel is narrower than a line, as the words are.
+        html += preKind == Kind::Error
+                    ? QStringLiteral("<pre style=\"margin-left:3em; white-space:pre-wrap; color:#a31515\">")
+                    : QStringLiteral("<pre style=\"margin-left:3em; white-space:pre-wrap\">");
+        html += pre + QStringLiteral("</pre>");
+        pre.clear();
+    };
+    for (const LessonLine& line : lines) {
+        const QString text = QString::fromStdString(line.words.Text()).toHtmlEscaped();
+        if (line.kind == Kind::Code || line.kind == Kind::Error) {
+            if (!pre.isEmpty() && preKind != line.kind) endPre();
+            if (!pre.isEmpty()) pre += QLatin1Char('\n');
+            pre += text;
+            preKind = line.kind;
+            continue;
+        }
+        endPre();
+        switch (line.kind) {
+            case Kind::Heading: html += QStringLiteral("<h3>%1</h3>").arg(text); break;
+            case Kind::Text: html += QStringLiteral("<p>%1</p>").arg(text); break;
+            case Kind::Item: {
+                const QString link = LinkTo(line.link);
+                html += link.isEmpty() ? QStringLiteral("<p style=\"margin-left:1em\">%1</p>").arg(text)
+                                       : QStringLiteral("<p style=\"margin-left:1em\"><a href=\"%1\"><b>%2</b></a></p>")
+                                             .arg(link, text);
+                break;
+            }
+            default: html += QStringLiteral("<p style=\"margin-left:2em; margin-top:0\">%1</p>").arg(text); break;
+        }
+    }
+    endPre();
+    return html;
+}
 
 QString SectionHeading(const LessonSection& section) {
     const QString file = FromView(section.file->name);
@@ -181,7 +308,8 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     else code.setPointSizeF(mainFont.pointSizeF());
     setFont(mainFont);
 
-    text_ = new QPlainTextEdit(this);
+    auto* code_view = new CodeView(this);
+    text_ = code_view;
     text_->setObjectName(QStringLiteral("LessonText"));
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -194,16 +322,82 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     paper.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
     text_->setPalette(paper);
 
+    code_view->SetNumbers([this](int block) { return LineNumberOf(block); }, 1);
+
+    words_ = new QTextBrowser(this);
+    words_->setObjectName(QStringLiteral("LessonWords"));
+    words_->setOpenLinks(false);
+    words_->setAccessibleName(QtTr("What the compiler made"));
+    words_->setPalette(paper);
+    QObject::connect(words_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { ShowPlace(PlaceOf(link)); });
+
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LessonStatus"));
     status_->setTextFormat(Qt::PlainText);
+    status_->setWordWrap(true);
 
     // The status line above the text: a box, centred on the screen, often stands over the
-    // lesson's lower part.
+    // lesson's lower part. The words under the code, in a part of their own.
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(text_);
+    split->addWidget(words_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
-    layout->addWidget(text_, 1);
+    layout->addWidget(split, 1);
     setFocusProxy(text_);
+}
+
+unsigned LessonWindow::LineNumberOf(int block) const {
+    return block >= 0 && static_cast<std::size_t>(block) < lineOfBlock_.size()
+               ? lineOfBlock_[static_cast<std::size_t>(block)]
+               : 0;
+}
+
+void LessonWindow::MakeText(const Lesson& lesson, Made& made) {
+    // The code, a block a line under each section's heading, in the text's own font.
+    made.code = new QTextDocument(this);
+    made.code->setDocumentLayout(new QPlainTextDocumentLayout(made.code));
+    made.code->setDefaultFont(text_->font());
+    QTextCursor cursor(made.code);
+    bool first = true;
+    for (const LessonSection& section : lesson.sections) {
+        if (!first) {
+            cursor.insertBlock();
+            cursor.insertBlock();
+        }
+        first = false;
+        cursor.insertText(SectionHeading(section), HeadingInk());
+        made.sectionBlocks.push_back(cursor.blockNumber() + 1);
+        for (unsigned n = section.first; n <= section.last; ++n) {
+            cursor.insertBlock();
+            for (const LessonToken& token : section.file->LineTokensOf(n))
+                cursor.insertText(FromView(section.file->text.substr(token.begin, token.length)), Ink(token.kind));
+        }
+    }
+    // The number beside each block: a section's lines have theirs, headings and blanks none.
+    made.lineOfBlock.assign(static_cast<std::size_t>(made.code->blockCount()), 0);
+    for (std::size_t i = 0; i < lesson.sections.size(); ++i) {
+        const LessonSection& section = lesson.sections[i];
+        for (unsigned n = section.first; n <= section.last; ++n)
+            made.lineOfBlock[static_cast<std::size_t>(made.sectionBlocks[i]) + (n - section.first)] = n;
+    }
+
+    made.words = new QTextDocument(this);
+    made.words->setDefaultFont(words_->font());
+    const LessonBook* book = ApplicationLessons();
+    made.words->setHtml(book != nullptr ? WordsHtml(LessonWords(lesson, *book)) : QString());
+}
+
+void LessonWindow::ShowPlace(const LessonPlace& place) {
+    if (lesson_ == nullptr || place.file == nullptr) return;
+    const LessonSection* section = lesson_->Find(place.file->name, place.line);
+    const int block = section != nullptr ? BlockOf(*section, place.line) : -1;
+    if (block < 0) return;
+    text_->setTextCursor(QTextCursor(text_->document()->findBlockByNumber(block)));
+    text_->centerCursor();
 }
 
 void LessonWindow::Load(TButton& button) {
@@ -221,26 +415,16 @@ void LessonWindow::Load(TButton& button) {
     for (const LessonSection& section : lesson->sections) lastLine = std::max(lastLine, section.last);
     const int numberWidth = Digits(lastLine);
 
-    QTextDocument* document = text_->document();
-    document->clear();
-    QTextCursor cursor(document);
-    sectionBlocks_.clear();
-    bool first = true;
-    for (const LessonSection& section : lesson->sections) {
-        if (!first) {
-            cursor.insertBlock();
-            cursor.insertBlock();
-        }
-        first = false;
-        cursor.insertText(SectionHeading(section), HeadingInk());
-        sectionBlocks_.push_back(cursor.blockNumber() + 1);
-        for (unsigned n = section.first; n <= section.last; ++n) {
-            cursor.insertBlock();
-            cursor.insertText(QStringLiteral("%1  ").arg(n, numberWidth), LineNumberInk());
-            for (const LessonToken& token : section.file->LineTokensOf(n))
-                cursor.insertText(FromView(section.file->text.substr(token.begin, token.length)), Ink(token.kind));
-        }
-    }
+    // Each button's text is made once and kept: F1 on another button swaps it in.
+    Made& made = made_[&button];
+    if (made.code == nullptr) MakeText(*lesson, made);
+    QTextDocument* document = made.code;
+    sectionBlocks_ = made.sectionBlocks;
+    lineOfBlock_ = made.lineOfBlock;
+    markedBlocks_.clear();
+    text_->setDocument(document);
+    words_->setDocument(made.words);
+    static_cast<CodeView*>(text_)->SetNumbers([this](int block) { return LineNumberOf(block); }, numberWidth);
     text_->moveCursor(QTextCursor::Start);
     ShowIdle();
 
@@ -248,8 +432,11 @@ void LessonWindow::Load(TButton& button) {
     // the place and size it has, which the user may have chosen.
     if (isVisible()) return;
     const QFontMetrics metrics(text_->font());
-    const int columns = std::min(Columns(*lesson, numberWidth), 100);
+    // The sources keep to 100 columns; the numbers stand beside them.
+    const int columns = std::min(Columns(*lesson, numberWidth), 100 + numberWidth + 2);
     const int width = metrics.horizontalAdvance(QLatin1Char('0')) * columns + 2 * text_->frameWidth() +
+                      static_cast<CodeView*>(text_)->GutterWidth() -
+                      metrics.horizontalAdvance(QLatin1Char('0')) * (numberWidth + 2) +
                       text_->verticalScrollBar()->sizeHint().width() +
                       static_cast<int>(2 * document->documentMargin()) + layout()->contentsMargins().left() +
                       layout()->contentsMargins().right();
@@ -276,28 +463,57 @@ void LessonWindow::Mark(const BoxOrigin* box) {
         section = lesson_->Find(box->file, box->line);
     const int block = section != nullptr ? BlockOf(*section, box->line) : -1;
     marked_ = block;
+    markedBlocks_.clear();
     if (block < 0) {
         text_->setExtraSelections({});
         ShowIdle();
         return;
     }
-    QTextCursor cursor(text_->document()->findBlockByNumber(block));
-    QTextEdit::ExtraSelection selection;
-    selection.cursor = cursor;
-    selection.format.setBackground(kMarkedLine);
-    selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-    text_->setExtraSelections({selection});
-    text_->setTextCursor(cursor);
-    text_->centerCursor();
+    // The calls that led to the box, from the demonstration's statement; the box's own line
+    // alone where the compiler saw no path to it.
+    const LessonBoxPath* path = lesson_->PathOf(*box);
+    std::vector<LessonPlace> calls;
+    if (path != nullptr) calls.assign(path->calls.begin(), path->calls.end());
+    else calls.push_back({section->file, box->line});
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const LessonPlace& call : calls) {
+        const LessonSection* holder = lesson_->Find(call.file->name, call.line);
+        const int at = holder != nullptr ? BlockOf(*holder, call.line) : -1;
+        if (at < 0) continue;
+        markedBlocks_.push_back(at);
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(text_->document()->findBlockByNumber(at));
+        selection.format.setBackground(at == block ? kMarkedLine : kCallingLine);
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.push_back(selection);
+    }
+    text_->setExtraSelections(selections);
+    text_->setTextCursor(QTextCursor(text_->document()->findBlockByNumber(block)));
+    // The marked lines at the top of the view, two lines down, where a box centred on the
+    // screen does not stand over them: all of them where they fit, else the box's own.
+    const auto [top, bottom] = std::minmax_element(markedBlocks_.begin(), markedBlocks_.end());
+    const int rows = std::max(1, text_->viewport()->height() / std::max(1, text_->fontMetrics().lineSpacing()));
+    const int first = *bottom - *top + 4 <= rows ? *top : block;
+    text_->verticalScrollBar()->setValue(std::max(0, first - 2));
+
     const auto count = boxCounts_.find(button_);
     const QString of = count != boxCounts_.end() && count->second >= box->index
                            // TRANSLATORS: the box's number among the click's boxes, "2 of 5".
                            ? QtTr("%1 of %2").arg(box->index).arg(count->second)
                            : QString::number(box->index);
     // TRANSLATORS: %1 is the box's number ("2 of 5"), %2 a file, %3 the line's number.
-    status_->setText(QtTr("Box %1: %2, line %3")
-                         .arg(of, FromView(section->file->name))
-                         .arg(box->line));
+    QString status = QtTr("Box %1: %2, line %3").arg(of, FromView(calls.front().file->name)).arg(calls.front().line);
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        status += QStringLiteral(" \u2192 ") + QtTr("%1, line %2").arg(FromView(calls[i].file->name)).arg(calls[i].line);
+    // The statement, which may be far above the line marked in view.
+    if (calls.size() > 1) {
+        std::string_view code = calls.front().file->Line(calls.front().line);
+        while (!code.empty() && (code.front() == ' ' || code.front() == '\t')) code.remove_prefix(1);
+        status += QLatin1Char('\n') + FromView(code);
+    }
+    if (path != nullptr && !path->instantiation.empty())
+        status += QLatin1Char('\n') + QString::fromStdString(LessonPhrase{N_("in %1"), {std::string(path->instantiation)}}.Text());
+    status_->setText(status);
 }
 
 bool LessonWindow::event(QEvent* event) {

@@ -1,10 +1,15 @@
 #pragma once
 // The lesson window: the code behind one button (its handler, the demonstration, then each
-// template header it uses), numbered and coloured, in a window of its own beside the program's
-// window, titled with the button's caption. While a box of that button is open, the line whose
-// ShowMessage showed it is marked and scrolled into view, and the status line above the text
-// says which box of the click it is. One lesson window for the program's window; F1 on another
-// button, or pressing another button, shows that button's lesson in it; Escape closes it.
+// template header it uses), coloured, its line numbers painted beside it (they are not part of
+// the text, and a copy holds none), in a window of its own beside the program's window, titled
+// with the button's caption; under the code, what the lesson says of it (its note, what the
+// compiler made, the wrong uses to try), each instance linked to its template's line. While a
+// box of that button is open, the line whose ShowMessage showed it is marked, and so is the
+// demonstration's statement that led to it with each call between, scrolled to the top of the
+// view where a centred box does not stand; the status line above the text says which box of
+// the click it is, where it came from and the instantiation it ran in. One lesson window for
+// the program's window; F1 on another button, or pressing another button, shows that button's
+// lesson in it; Escape closes it.
 //
 // The window does not block the boxes and the boxes do not block it: a box is modal to the
 // program's window only, so the learner can scroll and read while a box waits.
@@ -20,6 +25,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextBrowser;
+class QTextDocument;
 
 class LessonWindow final : public QWidget {
 public:
@@ -43,12 +50,19 @@ public:
     void Mark(const BoxOrigin* box);
 
     const TButton* Button() const { return button_; }
-    // The line marked now: its block in the text, -1 for none.
+    // The line marked now, which showed the box: its block in the text, -1 for none; and every
+    // line marked, the statement that led to the box first.
     int MarkedBlock() const { return marked_; }
+    const std::vector<int>& MarkedBlocks() const { return markedBlocks_; }
     // The block of the text that shows line of the lesson's section, -1 when none does.
     int BlockOf(const LessonSection& section, unsigned line) const;
+    // The number painted beside a block of the text, 0 for none (a heading, a blank between).
+    unsigned LineNumberOf(int block) const;
     QPlainTextEdit* Text() const { return text_; }
+    QTextBrowser* Words() const { return words_; }
     QLabel* Status() const { return status_; }
+    // Shows the line of the lesson's code a link of the words names.
+    void ShowPlace(const LessonPlace& place);
 
 protected:
     bool event(QEvent* event) override;
@@ -58,13 +72,26 @@ private:
     explicit LessonWindow(QWidget* main);
     static LessonWindow* For(QWidget* main);
 
+    // What a button's lesson shows, made once: its code and its words, and where each section
+    // and line stands in the code.
+    struct Made {
+        QTextDocument* code = nullptr;
+        QTextDocument* words = nullptr;
+        std::vector<int> sectionBlocks;
+        std::vector<unsigned> lineOfBlock;
+    };
+
     void Load(TButton& button);
+    void MakeText(const Lesson& lesson, Made& made);
     void Place();
     void ShowIdle();
 
     QPointer<QWidget> main_;
     QPlainTextEdit* text_ = nullptr;
+    QTextBrowser* words_ = nullptr;
     QLabel* status_ = nullptr;
+    std::vector<unsigned> lineOfBlock_;  // the number painted beside each block, 0 for none
+    std::vector<int> markedBlocks_;
     const TButton* button_ = nullptr;
     const Lesson* lesson_ = nullptr;
     std::vector<int> sectionBlocks_;  // the block of each section's first line
@@ -75,6 +102,7 @@ private:
     // How long after showing it a window manager may still activate the window on its own.
     static constexpr std::chrono::milliseconds kHandBack{2000};
     std::map<const TButton*, int> boxCounts_;  // how many boxes one click of a button shows
+    std::map<const TButton*, Made> made_;
 };
 
 // For as long as it lives, the lesson shown marks the line of the box open now.

@@ -53,7 +53,11 @@ const char* Tr(const char* msgid) noexcept {
 }
 
 std::string Substitute(std::string_view text, std::initializer_list<std::string_view> arguments) {
-    const std::vector<std::string_view> args(arguments);
+    const std::vector<std::string> args(arguments.begin(), arguments.end());
+    return Substitute(text, std::span<const std::string>(args));
+}
+
+std::string Substitute(std::string_view text, std::span<const std::string> args) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];

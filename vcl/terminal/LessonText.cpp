@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "BoxFrame.h"
+
 #include "vcl/Translate.h"
 
 namespace {
@@ -77,12 +79,86 @@ const LessonFile* BoxFile(const BoxOrigin& box, const Lesson* lesson) noexcept {
     return book != nullptr ? book->File(box.file) : nullptr;
 }
 
-std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t boxes) {
-    const LessonFile* file = BoxFile(box, lesson);
-    std::string place = file != nullptr ? std::string(file->name) : std::string(box.file);
-    place += ":" + std::to_string(box.line) + " ";
+namespace {
+
+std::string Numbered(std::string place, const BoxOrigin& box, std::size_t boxes) {
     const std::string index = std::to_string(box.index);
     if (boxes == 0) return place + "(" + index + ")";
     // TRANSLATORS: the box's number among the click's boxes, "(2 of 5)".
     return place + Substitute(Tr("(%1 of %2)"), {index, std::to_string(boxes)});
+}
+
+}  // namespace
+
+std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t boxes) {
+    const LessonFile* file = BoxFile(box, lesson);
+    std::string place = file != nullptr ? std::string(file->name) : std::string(box.file);
+    return Numbered(place + ":" + std::to_string(box.line) + " ", box, boxes);
+}
+
+namespace {
+
+// text wrapped at its spaces into lines of at most columns - indent columns, each after indent
+// spaces; a word longer than that stands on a line of its own.
+void WriteWrapped(std::ostream& out, std::string_view text, std::size_t indent, std::size_t columns) {
+    const std::size_t width = columns > indent + 20 ? columns - indent : 20;
+    std::string line;
+    auto flush = [&] {
+        out << std::string(indent, ' ') << line << '\n';
+        line.clear();
+    };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(' ', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(begin, end - begin);
+        if (!line.empty() && Columns(line) + 1 + Columns(word) > width) flush();
+        if (!line.empty()) line += ' ';
+        line += word;
+        begin = end + 1;
+    }
+    if (!line.empty()) flush();
+}
+
+}  // namespace
+
+void WriteLessonLines(std::ostream& out, const std::vector<LessonLine>& lines, std::size_t columns,
+                      std::string_view bold, std::string_view normal) {
+    using Kind = LessonLine::Kind;
+    for (const LessonLine& line : lines) {
+        const std::string text = line.words.Text();
+        switch (line.kind) {
+            case Kind::Heading: out << '\n' << bold << text << normal << '\n'; break;
+            case Kind::Text: WriteWrapped(out, text, 2, columns); break;
+            case Kind::Item: WriteWrapped(out, text, 2, columns); break;
+            case Kind::Detail: WriteWrapped(out, text, 4, columns); break;
+            case Kind::Code:
+            case Kind::Error: out << "      " << text << '\n'; break;
+        }
+    }
+}
+
+void WriteBoxOrigin(std::ostream& out, const BoxOrigin& box, const Lesson* lesson, std::size_t boxes,
+                    std::size_t columns, bool colour) {
+    const LessonBoxPath* path = lesson != nullptr ? lesson->PathOf(box) : nullptr;
+    if (path == nullptr) {
+        out << BoxPlace(box, lesson, boxes) << '\n';
+        if (const LessonFile* file = BoxFile(box, lesson)) {
+            WriteCode(out, *file, box.line, colour, true);
+            out << '\n';
+        }
+        return;
+    }
+    bool first = true;
+    for (const LessonLine& line : BoxWords(*path)) {
+        if (line.link.file == nullptr) {
+            WriteWrapped(out, line.words.Text(), 0, columns);
+            continue;
+        }
+        const std::string place = std::string(line.link.file->name) + ":" + std::to_string(line.link.line);
+        out << (first ? Numbered(place + " ", box, boxes) : "-> " + place) << '\n';
+        WriteCode(out, *line.link.file, line.link.line, colour, true);
+        out << '\n';
+        first = false;
+    }
 }

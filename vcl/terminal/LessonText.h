@@ -10,11 +10,16 @@
 //     demos/MinComplexMeta.cpp:34 (1 z 2)
 //     ShowMessage("Pow3<7>::result = " + AnsiString(Pow3<7>::result));
 //
+// After the code, what the lesson says beyond it (its note, what the compiler made, the tries),
+// each part under its heading, the words wrapped to the terminal's width; above a box whose
+// path the compiler saw, each call from the demonstration's statement down to that line.
+//
 // Code is coloured by escape sequences, a colour to each kind of token, only when asked.
 
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/Lesson.h"
 
@@ -38,3 +43,16 @@ std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t box
 
 // The lesson's file that box comes from; nullptr when the program has none.
 const LessonFile* BoxFile(const BoxOrigin& box, const Lesson* lesson) noexcept;
+
+// lines, each kind at its indent (code and errors as they are, words wrapped to columns);
+// a heading between bold and normal, the escape sequences given (empty ones for none), after a
+// blank line.
+void WriteLessonLines(std::ostream& out, const std::vector<LessonLine>& lines, std::size_t columns,
+                      std::string_view bold, std::string_view normal);
+
+// Where box comes from and each call that led to it: the demonstration's statement's place and
+// the box's number, "demos/Specializations.cpp:26 (1 of 4)", that statement, then for each call
+// further down "-> templates/TTablica.h:15" and its line, then the instantiation it ran in.
+// Without a path, the box's own place and line.
+void WriteBoxOrigin(std::ostream& out, const BoxOrigin& box, const Lesson* lesson, std::size_t boxes,
+                    std::size_t columns, bool colour);

@@ -120,6 +120,8 @@ private:
     // Above a box of the lesson's click: where the box comes from, and that line.
     void PrintBoxOrigin();
     bool Coloured() const { return options_.terminalLayout && options_.colour; }
+    // The terminal's width in columns, 80 where it cannot say.
+    std::size_t Width() const { return options_.columns ? options_.columns() : 80; }
     void ShowBox(bool error, const std::string& caption, const std::string& text);
     // Ends a prompt: with a newline in the plain layout, so transcripts are line-based; with a
     // space in the terminal layout, where the typed line follows the prompt.
@@ -243,6 +245,9 @@ void TerminalFrontend::PressWithLesson(TButton& button) {
             PrintBold(SectionTitle(section));
             WriteSectionLines(out_, section, Coloured());
         }
+        const bool bold = options_.terminalLayout && options_.bold;
+        WriteLessonLines(out_, LessonWords(*lesson, *ApplicationLessons()), Width(), bold ? kBold : "",
+                         bold ? kNormal : "");
     }
     Flush();
     if (ended_) return;
@@ -258,11 +263,7 @@ void TerminalFrontend::PrintBoxOrigin() {
     if (!lessonClick_ || lessonClick_->lesson == nullptr || box == nullptr ||
         box->button != lessonClick_->button)
         return;
-    out_ << BoxPlace(*box, lessonClick_->lesson, lessonClick_->boxes) << '\n';
-    if (const LessonFile* file = BoxFile(*box, lessonClick_->lesson)) {
-        WriteCode(out_, *file, box->line, Coloured(), true);
-        out_ << '\n';
-    }
+    WriteBoxOrigin(out_, *box, lessonClick_->lesson, lessonClick_->boxes, Width(), Coloured());
 }
 
 void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std::string& text) {
@@ -276,7 +277,7 @@ void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std
     // TRANSLATORS: after an error box's caption, "[Szablony] Error".
     PrintBold("[" + caption + "]" + (error ? std::string(" ") + Tr("Error") : std::string()));
     if (options_.terminalLayout) {
-        for (const std::string& line : FrameBox(text, options_.columns ? options_.columns() : 80))
+        for (const std::string& line : FrameBox(text, Width()))
             out_ << line << '\n';
     } else {
         out_ << '|' << text << "|\n";

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,28 @@ EM_JS(void, PageLessonToken, (int kind, const char* text, int length),
 EM_JS(void, PageLessonEnd, (), { SzablonyPage.lessonEnd(); });
 EM_JS(void, PageLessonMark, (int section, int line, int index, int count),
       { SzablonyPage.lessonMark(section, line, index, count); });
+EM_JS(void, PageLessonWords, (int kind, const char* message, const char* arguments, int section, int line),
+      { SzablonyPage.lessonWords(kind, UTF8ToString(message), UTF8ToString(arguments), section, line); });
+EM_JS(void, PageLessonCalls, (const char* calls, const char* message, const char* arguments),
+      { SzablonyPage.lessonCalls(UTF8ToString(calls), UTF8ToString(message), UTF8ToString(arguments)); });
 EM_ASYNC_JS(void, PageShowBox, (int error, const char* caption, const char* text),
             { await SzablonyPage.showBox(error != 0, UTF8ToString(caption), UTF8ToString(text)); });
 
 namespace {
+
+// Strings for the page, each ended by a unit separator, which none of them holds.
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& part : parts) joined += part + '\x1f';
+    return joined;
+}
+
+// The index of the lesson's section that holds place, -1 for none.
+int SectionOf(const Lesson& lesson, const LessonPlace& place) {
+    if (place.file == nullptr) return -1;
+    const LessonSection* section = lesson.Find(place.file->name, place.line);
+    return section != nullptr ? static_cast<int>(section - lesson.sections.data()) : -1;
+}
 
 // The font's size in CSS pixels, the em box: a negative height is the character height, which
 // is that box; a positive one, the whole cell, is taken for it too, a little larger than meant.
@@ -50,7 +67,10 @@ int FontPixels(const TFont& font) { return font.Height < 0 ? -font.Height : font
 
 class WebFrontend : public Frontend {
 public:
-    WebFrontend() { SetDecimalSeparator(static_cast<char>(PageDecimalSeparator())); }
+    // The separator is set as the first handler runs, not as the page starts: the browser's
+    // first look at a language's number format costs about as long as the rest of the start
+    // (the page takes that look once the window is drawn).
+    WebFrontend() = default;
 
     int ScreenPixelsPerInch() override { return 96; }
     int TextWidth(const TFont& font, const AnsiString& text) override {
@@ -85,21 +105,26 @@ private:
     static constexpr int kLessonAsked = 1;
 
     void ShowLesson(int id);
+    // While the box of origin is open, the calls that led to it, in the lesson shown.
+    void ShowCalls(const BoxOrigin& origin);
     // Shows a box; while it is open, the lesson shown, if it is that of the click, marks the
     // line that showed the box.
     void ShowBox(bool error, const AnsiString& caption, const AnsiString& text);
-    int BoxesOfClickCount(TButton& button);
+    // The boxes a click of the button of that id shows, counted once.
+    int BoxesOfClickCount(std::size_t id);
 
     TForm* shown_ = nullptr;
     std::vector<TButton*> buttons_;  // by the id the page knows them by
     bool closed_ = false;
+    bool separatorSet_ = false;
     const Lesson* lessonShown_ = nullptr;
-    std::map<const TButton*, int> boxesOfClick_;  // each button's boxes a click, once counted
+    std::vector<int> boxesOfClick_;  // by the buttons' ids; below 0 while not yet counted
 };
 
 void WebFrontend::ShowForm(TForm& form) {
     shown_ = &form;
     closed_ = false;
+    boxesOfClick_.clear();
     PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
     // The buttons go onto the page in the form's tab order, which makes it the page's.
     std::vector<TButton*> buttons;
@@ -110,8 +135,12 @@ void WebFrontend::ShowForm(TForm& form) {
             PageAddLabel(control->Name().c_str(), control->Left, control->Top, control->Width,
                          control->Height, control->Caption.c_str());
     }
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const TButton* a, const TButton* b) { return a->TabOrder < b->TabOrder; });
+    // In tab order, those of one order as the form has them: an insertion sort, as small in
+    // the page as a window's few buttons need (std::stable_sort costs a kilobyte of it).
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        for (std::size_t j = i; j > 0 && buttons[j]->TabOrder < buttons[j - 1]->TabOrder; --j)
+            std::swap(buttons[j], buttons[j - 1]);
+    }
     buttons_ = buttons;
     for (std::size_t id = 0; id < buttons_.size(); ++id) {
         const TButton& b = *buttons_[id];
@@ -129,6 +158,10 @@ void WebFrontend::Run(TForm& mainForm) {
         if (answer % 2 == kLessonAsked) {
             ShowLesson(id);
             continue;
+        }
+        if (!separatorSet_) {
+            SetDecimalSeparator(static_cast<char>(PageDecimalSeparator()));
+            separatorSet_ = true;
         }
         buttons_[static_cast<std::size_t>(id)]->Click();
         // The handler may have closed the form, or destroyed it.
@@ -154,15 +187,31 @@ void WebFrontend::ShowLesson(int id) {
                                 static_cast<int>(token.length));
         }
     }
+    // The words, for the page to put in its language.
+    if (const LessonBook* book = ApplicationLessons())
+        for (const LessonLine& line : LessonWords(*lessonShown_, *book))
+            PageLessonWords(static_cast<int>(line.kind), line.words.message, Joined(line.words.arguments).c_str(),
+                            SectionOf(*lessonShown_, line.link), static_cast<int>(line.link.line));
     PageLessonEnd();
 }
 
-int WebFrontend::BoxesOfClickCount(TButton& button) {
-    auto known = boxesOfClick_.find(&button);
-    if (known != boxesOfClick_.end()) return known->second;
-    const int count = static_cast<int>(BoxesOfClick(button).size());
-    boxesOfClick_[&button] = count;
-    return count;
+void WebFrontend::ShowCalls(const BoxOrigin& origin) {
+    const LessonBoxPath* path = lessonShown_->PathOf(origin);
+    if (path == nullptr || (path->calls.size() < 2 && path->instantiation.empty())) return;
+    std::vector<std::string> places;
+    for (const LessonPlace& call : path->calls.first(path->calls.size() - 1))
+        places.insert(places.end(), {std::string(call.file->name), std::to_string(call.line),
+                                     std::to_string(SectionOf(*lessonShown_, call)), std::to_string(call.line)});
+    std::vector<LessonLine> said = BoxWords(*path);
+    const LessonPhrase* instantiation = said.back().link.file == nullptr ? &said.back().words : nullptr;
+    PageLessonCalls(Joined(places).c_str(), instantiation != nullptr ? instantiation->message : "",
+                    instantiation != nullptr ? Joined(instantiation->arguments).c_str() : "");
+}
+
+int WebFrontend::BoxesOfClickCount(std::size_t id) {
+    if (boxesOfClick_.size() != buttons_.size()) boxesOfClick_.assign(buttons_.size(), -1);
+    if (boxesOfClick_[id] < 0) boxesOfClick_[id] = static_cast<int>(BoxesOfClick(*buttons_[id]).size());
+    return boxesOfClick_[id];
 }
 
 void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiString& text) {
@@ -177,13 +226,17 @@ void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiStrin
             if (pressed == buttons_.end()) break;
             // The count clicks the button once more, showing nothing, before this box opens.
             const BoxOrigin here = *origin;
-            const int count = BoxesOfClickCount(**pressed);
+            const int count = BoxesOfClickCount(static_cast<std::size_t>(pressed - buttons_.begin()));
             PageLessonMark(static_cast<int>(i), static_cast<int>(here.line), here.index, count);
+            ShowCalls(here);
             marked = true;
         }
     }
     PageShowBox(error ? 1 : 0, caption.c_str(), text.c_str());
-    if (marked) PageLessonMark(-1, 0, 0, 0);
+    if (marked) {
+        PageLessonMark(-1, 0, 0, 0);
+        PageLessonCalls("", "", "");
+    }
 }
 
 }  // namespace

@@ -20,5 +20,5 @@
 #include "vcl/Frontend.h"
 
 // The decimal separator is the browser language's (navigator.language), a full stop where the
-// language gives none of one byte; the front end sets it as it is made.
+// language gives none of one byte; the front end sets it before the first handler runs.
 std::unique_ptr<Frontend> CreateWebFrontend();

@@ -9,6 +9,7 @@ var SzablonyPage = (function () {
   var pressed = null;         // resolves the program's wait for a press, while it waits
   var measure = null;         // a canvas context for text widths
   var menu = null;            // a button's menu, while it is open
+  var longPressed = false;    // a long press has just shown a lesson: its click is not a press
   // The lesson shown: its sections (each a map from line numbers to their elements), the line
   // being written and the line marked.
   var lesson = { sections: [], line: null, marked: null };
@@ -54,6 +55,38 @@ var SzablonyPage = (function () {
     });
   }
 
+  // Whether the pointer is a finger: the page is then made for touch.
+  function coarse() {
+    return !!(window.matchMedia && matchMedia('(pointer: coarse)').matches);
+  }
+  // Under a finger, the window is drawn larger, its layout the form's, until its smallest
+  // button is as tall as a finger needs (44 pixels, as the platforms' guidelines ask).
+  var touchSize = 44;
+  function fitForTouch() {
+    var frame = document.getElementById('window');
+    if (!frame || !coarse()) return;
+    var least = Infinity;
+    buttons.forEach(function (b) { least = Math.min(least, b.offsetHeight, b.offsetWidth); });
+    if (least > 0 && least < touchSize) frame.style.zoom = String(touchSize / least);
+  }
+
+  // The decimal separator of the browser's language, as a character code; a full stop where
+  // none of one ASCII character can be read. Read once: the first look costs.
+  var separatorCode = null;
+  function readSeparator() {
+    var separator = '.';
+    try {
+      var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+      for (var i = 0; i < parts.length; ++i) {
+        if (parts[i].type === 'decimal' && parts[i].value.length === 1 &&
+            parts[i].value.charCodeAt(0) < 128) separator = parts[i].value;
+      }
+    } catch (e) {
+      // An unknown or malformed language: the full stop.
+    }
+    return separator.charCodeAt(0);
+  }
+
   function element(tag, className, text) {
     var e = document.createElement(tag);
     if (className) e.className = className;
@@ -91,7 +124,7 @@ var SzablonyPage = (function () {
     menu.appendChild(item);
     menu.style.left = x + 'px';
     menu.style.top = y + 'px';
-    document.body.appendChild(menu);
+    (document.querySelector('main') || document.body).appendChild(menu);
     item.focus();
   }
 
@@ -103,10 +136,28 @@ var SzablonyPage = (function () {
     if (menu) {
       closeMenu();
     } else {
-      var aside = document.getElementById('lesson');
-      if (aside && !aside.hidden) aside.hidden = true;
+      closeLesson();
     }
   });
+
+  // A section of the lesson: a title over its content (a file's lines of code, or any other
+  // block the lesson shows).
+  function titledBlock(title, content) {
+    var section = element('section', 'lesson-section');
+    section.appendChild(element('h3', 'lesson-file', title));
+    section.appendChild(content);
+    document.querySelector('#lesson .lesson-body').appendChild(section);
+  }
+
+  // Hides the lesson; the focus, if it was in it, goes back to the button it is of.
+  function closeLesson() {
+    var aside = document.getElementById('lesson');
+    if (!aside || aside.hidden) return;
+    var inside = aside.contains(document.activeElement);
+    aside.hidden = true;
+    var owner = document.getElementById(aside.getAttribute('data-button'));
+    if (inside && owner && !document.querySelector('dialog[open]')) owner.focus();
+  }
 
   function place(e, left, top, width, height) {
     e.style.left = left + 'px';
@@ -116,20 +167,15 @@ var SzablonyPage = (function () {
   }
 
   return {
+    // For the lesson's words (lesson-words.js).
+    tr: Tr,
+    element: element,
+
     // The separator of the browser's language; a full stop where none of one ASCII character
     // can be read.
     decimalSeparator: function () {
-      var separator = '.';
-      try {
-        var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-        for (var i = 0; i < parts.length; ++i) {
-          if (parts[i].type === 'decimal' && parts[i].value.length === 1 &&
-              parts[i].value.charCodeAt(0) < 128) separator = parts[i].value;
-        }
-      } catch (e) {
-        // An unknown or malformed language: the full stop.
-      }
-      return separator.charCodeAt(0);
+      if (separatorCode === null) separatorCode = readSeparator();
+      return separatorCode;
     },
 
     // The width of text in the window's font at the given size, in CSS pixels, rounded up.
@@ -148,7 +194,8 @@ var SzablonyPage = (function () {
       frame.id = 'window';
       frame.style.width = width + 'px';
       frame.style.height = height + 'px';
-      var bar = element('div', 'caption-bar');
+      var bar = element('h1', 'caption-bar');
+      bar.id = 'window-caption';
       bar.appendChild(element('span', 'caption-text', caption));
       client = element('div', 'client');
       client.id = 'client';
@@ -160,7 +207,7 @@ var SzablonyPage = (function () {
       // window and shown whole, zoomed out, rather than cut off with its boxes half off the
       // screen; the learner can still zoom in.
       var viewport = document.querySelector('meta[name="viewport"]');
-      if (viewport && window.screen && screen.width < width) viewport.content = 'width=' + width;
+      if (viewport && window.screen && screen.width < width && !coarse()) viewport.content = 'width=' + width;
       buttons = [];
     },
 
@@ -169,8 +216,36 @@ var SzablonyPage = (function () {
       b.type = 'button';
       b.id = name;
       place(b, left, top, width, height);
-      b.addEventListener('click', function () { answer(id * 2); });
+      b.addEventListener('click', function (event) {
+        // The click a finger's long press ends with (a key's click has no detail) is let go by.
+        var afterLongPress = longPressed && event.detail > 0;
+        longPressed = false;
+        if (!afterLongPress) answer(id * 2);
+      });
       if (hasLesson) {
+        // A long press of a finger shows the lesson, as F1 does, and presses nothing.
+        var timer = null;
+        var start = null;
+        var stop = function () {
+          clearTimeout(timer);
+          timer = null;
+        };
+        b.addEventListener('pointerdown', function (event) {
+          longPressed = false;
+          if (event.pointerType !== 'touch') return;
+          start = { x: event.clientX, y: event.clientY };
+          stop();
+          timer = setTimeout(function () {
+            timer = null;
+            longPressed = true;
+            answer(id * 2 + 1);
+          }, 500);
+        });
+        b.addEventListener('pointermove', function (event) {
+          if (timer && start && Math.hypot(event.clientX - start.x, event.clientY - start.y) > 10) stop();
+        });
+        b.addEventListener('pointerup', stop);
+        b.addEventListener('pointercancel', stop);
         b.title = Tr('F1: Show code');
         b.addEventListener('keydown', function (event) {
           if (event.key !== 'F1') return;
@@ -179,7 +254,7 @@ var SzablonyPage = (function () {
         });
         b.addEventListener('contextmenu', function (event) {
           event.preventDefault();
-          openMenu(id, event.clientX, event.clientY);
+          if (!longPressed) openMenu(id, event.clientX, event.clientY);
         });
       }
       buttons[id] = b;
@@ -198,8 +273,13 @@ var SzablonyPage = (function () {
     // program waits for a press ("waiting") or runs a handler ("running").
     waitForPress: function () {
       if (!document.body.hasAttribute('data-state')) {
+        fitForTouch();
         // The buttons are on screen from the next frame on.
-        requestAnimationFrame(function () { performance.mark('szablony-buttons-drawn'); });
+        requestAnimationFrame(function () {
+          performance.mark('szablony-buttons-drawn');
+          // The separator is read now, while the learner looks, so no press waits for it.
+          setTimeout(function () { if (separatorCode === null) separatorCode = readSeparator(); }, 0);
+        });
       }
       document.body.setAttribute('data-state', 'waiting');
       return new Promise(function (resolve) { pressed = resolve; });
@@ -216,11 +296,20 @@ var SzablonyPage = (function () {
       aside.textContent = '';
       aside.setAttribute('aria-label', caption);
       aside.setAttribute('data-button', buttons[id].id);
-      aside.style.height = document.getElementById('window').offsetHeight + 'px';
-      var bar = element('div', 'caption-bar');
+      aside.style.height = document.getElementById('window').getBoundingClientRect().height + 'px';
+      var bar = element('h2', 'caption-bar lesson-bar');
       bar.appendChild(element('span', 'caption-text', caption));
+      var close = element('button', 'lesson-close', '\u00d7');
+      close.type = 'button';
+      close.title = Tr('Close');
+      close.setAttribute('aria-label', Tr('Close'));
+      close.addEventListener('click', function () { closeLesson(); });
+      bar.appendChild(close);
       var status = element('p', 'lesson-status');
       status.setAttribute('aria-live', 'polite');
+      status.appendChild(element('span', 'lesson-count'));
+      status.appendChild(document.createTextNode(' '));
+      status.appendChild(element('span', 'lesson-where'));
       aside.appendChild(bar);
       aside.appendChild(status);
       // The code scrolls by keyboard too, once the learner has moved to it.
@@ -231,13 +320,14 @@ var SzablonyPage = (function () {
     },
 
     lessonSection: function (file, first, last) {
-      var section = element('section', 'lesson-section');
-      section.appendChild(element('h2', 'lesson-file', Tr('%1, lines %2-%3', file, first, last)));
       var code = element('pre', 'lesson-code');
-      section.appendChild(code);
-      document.querySelector('#lesson .lesson-body').appendChild(section);
-      lesson.sections.push({ code: code, lines: {} });
+      // The code and its comments are in English.
+      code.lang = 'en';
+      titledBlock(first === last ? Tr('%1, line %2', file, first) : Tr('%1, lines %2-%3', file, first, last),
+                  code);
+      lesson.sections.push({ code: code, lines: {}, file: file });
     },
+
 
     lessonLine: function (number) {
       var section = lesson.sections[lesson.sections.length - 1];
@@ -261,16 +351,19 @@ var SzablonyPage = (function () {
     // Marks a line of a section, as the one that showed the box now open, the index-th of
     // count; a section below 0 takes the mark away.
     lessonMark: function (section, line, index, count) {
-      var status = document.querySelector('#lesson .lesson-status');
+      var count_ = document.querySelector('#lesson .lesson-count');
+      var where = document.querySelector('#lesson .lesson-where');
       if (lesson.marked) lesson.marked.classList.remove('marked');
       lesson.marked = null;
-      if (status) status.textContent = '';
+      if (count_) count_.textContent = '';
+      if (where) where.textContent = '';
       var s = lesson.sections[section];
       if (!s || !s.lines[line]) return;
       lesson.marked = s.lines[line];
       lesson.marked.classList.add('marked');
       lesson.marked.scrollIntoView({ block: 'nearest' });
-      status.textContent = Tr('%1 of %2', index, count);
+      count_.textContent = Tr('%1 of %2', index, count);
+      where.textContent = Tr('%1, line %2', s.file, line);
     },
 
     close: function () {
@@ -286,7 +379,7 @@ var SzablonyPage = (function () {
       return new Promise(function (resolve) {
         var box = element('dialog', error ? 'box error' : 'box');
         var bar = element('div', 'caption-bar');
-        bar.appendChild(element('span', 'caption-text', caption));
+        var title = bar.appendChild(element('span', 'caption-text', caption));
         var body = element('div', 'box-body');
         if (error) body.appendChild(element('span', 'box-icon', '\u00d7')).setAttribute('aria-hidden', 'true');
         var message = element('p', 'box-text', text);
@@ -298,10 +391,16 @@ var SzablonyPage = (function () {
         box.appendChild(bar);
         box.appendChild(body);
         box.appendChild(row);
-        box.setAttribute('aria-label', caption);
-        box.setAttribute('aria-describedby', 'box-text');
+        // To assistive technology a modal dialog, named by its caption and described by its
+        // text, both the program's Polish.
+        box.lang = 'pl';
+        box.setAttribute('aria-modal', 'true');
+        title.id = 'box-caption';
         message.id = 'box-text';
+        box.setAttribute('aria-labelledby', 'box-caption');
+        box.setAttribute('aria-describedby', 'box-text');
         var form = document.getElementById('szablony');
+        var frame = document.getElementById('window');
 
         var done = false;
         function finish() {
@@ -312,23 +411,40 @@ var SzablonyPage = (function () {
           box.remove();
           // The window takes the focus again once the program has gone on.
           form.inert = false;
+          if (frame) frame.classList.remove('inactive');
           resolve();
         }
+        // The keys that scroll the lesson, and by how much of its height (0 and 1: to its
+        // top and to its bottom).
+        var scrollKeys = { ArrowUp: -0.1, ArrowDown: 0.1, PageUp: -0.9, PageDown: 0.9, Home: 0, End: 1 };
         // Enter and Escape close the box wherever the focus is on the page (the box, or the
-        // lesson the learner scrolls): the window, the one other place, is inert. Taken at the
-        // key's going down, so the same key does not go on to press what has the focus next.
+        // lesson the learner clicked into): the window, the one other place, is inert. Taken at
+        // the key's going down, so the same key does not go on to press what has the focus
+        // next. Tab and Shift+Tab stay in the box; the keys that scroll the lesson scroll it
+        // from the box too.
         function onKey(event) {
-          if (event.key !== 'Enter' && event.key !== 'Escape') return;
-          event.preventDefault();
-          event.stopPropagation();
-          finish();
+          var code = document.querySelector('#lesson:not([hidden]) .lesson-body');
+          if (event.key === 'Enter' || event.key === 'Escape') {
+            event.preventDefault();
+            event.stopPropagation();
+            finish();
+          } else if (event.key === 'Tab') {
+            event.preventDefault();
+            ok.focus();
+          } else if (code && event.key in scrollKeys && !code.contains(document.activeElement)) {
+            event.preventDefault();
+            var by = scrollKeys[event.key];
+            if (event.key === 'Home' || event.key === 'End') code.scrollTop = by * code.scrollHeight;
+            else code.scrollTop += by * code.clientHeight;
+          }
         }
         ok.addEventListener('click', finish);
         box.addEventListener('cancel', function (event) { event.preventDefault(); finish(); });
         document.addEventListener('keydown', onKey, true);
         form.inert = true;
-        // First on the page, so Tab goes from OK to the lesson and Shift+Tab back.
-        document.body.insertBefore(box, document.body.firstChild);
+        if (frame) frame.classList.add('inactive');
+        var main = document.querySelector('main') || document.body;
+        main.insertBefore(box, main.firstChild);
         box.show();
         ok.focus();
         uncover(lesson.marked, box);

@@ -2,7 +2,8 @@
 // Where in the program's sources a call was made: std::source_location where the standard
 // library has it, otherwise a stand-in with the same members, made from the compiler's
 // builtins (clang before 15 with libstdc++, and the web build's older libc++, lack it).
-// Either one, as a defaulted argument, names the line of the call.
+// Either one, as a defaulted argument, names the line of the call; only the standard one names
+// the function the call was made in (the stand-in's name is empty).
 
 #if __has_include(<source_location>)
 #include <source_location>
@@ -22,6 +23,7 @@ public:
     }
     constexpr const char* file_name() const noexcept { return file_; }
     constexpr unsigned line() const noexcept { return line_; }
+    constexpr const char* function_name() const noexcept { return ""; }
 
 private:
     const char* file_ = "";

@@ -7,6 +7,7 @@
 // gettext (a web page), every message is its English text.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,12 @@ void StartTranslations(const char* localeDir = nullptr);
 // UTF-8 (Qt's).
 void TranslateToUtf8();
 
+// Marks msgid for the catalogue where it is kept to be translated later, through Tr.
+#define N_(msgid) msgid
+
 // msgid in the user's language, or msgid itself. The text lives as long as the process.
 const char* Tr(const char* msgid) noexcept;
 
 // text with each %1 to %9 replaced by the argument of that number; "%%" is one "%".
 std::string Substitute(std::string_view text, std::initializer_list<std::string_view> arguments);
+std::string Substitute(std::string_view text, std::span<const std::string> arguments);
