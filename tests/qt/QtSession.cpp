@@ -53,6 +53,7 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, box, [this, open, index] {
         if (open == nullptr) return;
         boxes[index].width = open->width();
+        if (open->windowHandle() != nullptr) boxes[index].frameTop = open->windowHandle()->frameMargins().top();
         if (QScreen* screen = open->screen())
             boxes[index].offCentre = open->frameGeometry().center() - screen->availableGeometry().center();
         if (open->buttons().isEmpty()) return;

@@ -30,6 +30,7 @@ struct SeenBox {
     const QWidget* owner = nullptr;  // the window it is modal to
     QPoint offCentre;  // the box's centre less the screen's
     int width = 0;     // the box's own, without a frame
+    int frameTop = 0;  // the top of the frame round it as Qt knows it (its title bar where Qt draws it)
     const QWindow* transientParent = nullptr;  // the window it was shown over
 };
 

@@ -1,5 +1,7 @@
 #include "X11Session.h"
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -24,6 +26,10 @@ std::string UnusedDisplay() {
 X11Session::~X11Session() {
     compositor_.reset();
     windowManager_.reset();
+    if (!home_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
     if (connection_ != nullptr) xcb_disconnect(connection_);
     server_.reset();
     host_.reset();
@@ -112,10 +118,17 @@ std::string X11Session::StartWindowManager(const std::string& name, const std::s
     else if (name == "metacity") command = {"metacity", "--compositor=none"};
     else if (name == "metacity-composite") command = {"metacity", "--compositor=xrender"};
     else if (name == "openbox-picom") command = {"openbox"};
+    else if (name == "fluxbox") command = {"fluxbox"};
     else return "no window manager called " + name;
     // Without the accessibility bus, which the GTK managers would otherwise start and leave.
-    const std::vector<std::string> environment =
-        CleanEnvironment({"DISPLAY=" + display_, "NO_AT_BRIDGE=1", "GTK_A11Y=none"});
+    std::vector<std::string> environment = CleanEnvironment({"DISPLAY=" + display_, "NO_AT_BRIDGE=1", "GTK_A11Y=none"});
+    // fluxbox writes its settings into the home folder on its first start: one of its own.
+    if (name == "fluxbox") {
+        char folder[] = "/tmp/szablony-fluxbox-XXXXXX";
+        if (mkdtemp(folder) == nullptr) return "no folder for fluxbox's settings";
+        home_ = folder;
+        environment.push_back("HOME=" + home_);
+    }
     windowManager_.emplace(command, environment, false, -1, true);
     if (!windowManager_->Started()) return name + " would not start: run tools/ensure-packages";
     // A window manager that runs names itself on the root window.

@@ -38,8 +38,9 @@ public:
     void SetResources(const std::string& text);
     // Starts a window manager and waits until it runs: jwm (with that configuration), openbox,
     // xfwm4 (under a session bus of its own, as its settings need one; "xfwm4-composite" with its
-    // compositor), metacity ("metacity-composite" likewise) or openbox with the compositor picom
-    // ("openbox-picom"). Empty on success, else what failed.
+    // compositor), metacity ("metacity-composite" likewise), openbox with the compositor picom
+    // ("openbox-picom") or fluxbox (with a home folder of its own). Empty on success, else what
+    // failed.
     std::string StartWindowManager(const std::string& name, const std::string& jwmConfiguration);
 
     const std::string& Display() const { return display_; }
@@ -89,4 +90,5 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     std::string display_;
+    std::string home_;  // the window manager's home folder, where it has one of its own
 };

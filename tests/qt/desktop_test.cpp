@@ -5,7 +5,7 @@
 // manager draws. The lesson window on the same screen: beside the window, never over its buttons,
 // and marking the line of each box while the box, modal to the window alone, waits.
 // Usage: qt_desktop_test <pixels per inch> nowm|jwm|openbox|openbox-picom|xfwm4[-composite]|
-//        metacity[-composite] [xinerama] [gtest options]
+//        metacity[-composite]|fluxbox [xinerama] [gtest options]
 // With xinerama, the screen is two monitors side by side that only Xinerama tells apart.
 // With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
@@ -430,6 +430,61 @@ TEST_F(OnDesktop, EveryBoxIsMappedCentredWithItsWholeCaptionAndTheFocusComesBack
     }
     SaveShot(*complexNarrowest, "zad-complex");
     SaveShot(wide, "wide");
+}
+
+// Runs xdotool on the test's X server.
+bool XDoTool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Child tool(command, CleanEnvironment({"DISPLAY=" + x11->Display()}));
+    return tool.Wait(10s).value_or(-1) == 0;
+}
+
+// A click on the window an open box blocks starts nothing, and the keyboard stays with the box
+// (or comes back to it), so that Enter still closes it: tried on the first box of each button,
+// with the X server's own pointer and keyboard, as a user does.
+TEST_F(OnDesktop, AClickOnTheWindowABoxBlocksLeavesTheKeyboardWithTheBox) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    struct ClickThenEnter : QObject {
+        QWidget* window = nullptr;
+        int shown = 0, keptTheKeyboard = 0, closedByEnter = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+            const bool first = shown++ == 0;
+            QTimer::singleShot(0, box, [this, first, open = QPointer(box)] {
+                if (first && QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 10000) &&
+                    open != nullptr) {
+                    // Near the window's bottom left corner, away from the box in the middle.
+                    const Rect frame = x11->Frame(Id(window));
+                    const Rect under = x11->Frame(Id(open));
+                    const int x = frame.x + 8, y = frame.y + frame.height - 8;
+                    EXPECT_FALSE(x >= under.x && x < under.x + under.width && y >= under.y && y < under.y + under.height);
+                    EXPECT_TRUE(XDoTool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+                    QTest::qWait(300);
+                    if (QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 3000)) ++keptTheKeyboard;
+                    if (open != nullptr && XDoTool({"key", "Return"}) &&
+                        QTest::qWaitFor([&] { return open == nullptr || !open->isVisible(); }, 3000))
+                        ++closedByEnter;
+                }
+                if (open != nullptr && open->isVisible()) open->buttons().front()->click();
+            });
+            return false;
+        }
+    };
+    for (const designed::ButtonTexts& b : designed::Buttons()) {
+        SCOPED_TRACE(b.button);
+        auto* button = Child<QPushButton>(b.button);
+        ASSERT_NE(button, nullptr);
+        ClickThenEnter watch;
+        watch.window = window;
+        qApp->installEventFilter(&watch);
+        QTest::mouseClick(button, Qt::LeftButton);
+        qApp->removeEventFilter(&watch);
+        EXPECT_EQ(watch.shown, static_cast<int>(b.texts.size())) << "a click on the window started something";
+        EXPECT_EQ(watch.keptTheKeyboard, 1) << "the keyboard stayed with the window";
+        EXPECT_EQ(watch.closedByEnter, 1);
+    }
 }
 
 TEST_F(OnDesktop, ABoxMovedAfterItSettledStaysWhereItWasPut) {

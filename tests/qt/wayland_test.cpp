@@ -1,13 +1,16 @@
 // The real widgets under a Wayland compositor: weston (headless, or nested in an X server, which
 // gives it a keyboard), and sway, mutter and KWin where they are installed, each nested in a
-// private X server whose screen is the compositor's output. The window comes up on the wayland
-// platform, each button shows its boxes as transients of the window (the compositor places
-// them), closing ends the loop, and F1 shows the lesson window there too, which marks the line
-// of each box while it is open. No box asks the compositor to activate a window, and the
-// keyboard comes back to the pressed button; a window taller than the output keeps its title
-// bar on it.
-// Usage: qt_wayland_test headless|nested|sway|mutter|kwin [gtest options]; it ends with 77 where
-// that compositor is not installed.
+// private X server whose screen is the compositor's output, and sway headless too, with a virtual
+// keyboard (wtype) of the compositor's own. The window comes up on the wayland platform, each
+// button shows its boxes as transients of the window (the compositor places them), closing ends
+// the loop, and F1 shows the lesson window there too, which marks the line of each box while it
+// is open. No box asks the compositor to activate a window, pressed and closed by keys as a user
+// does, and the keyboard comes back to the pressed button; a window taller than the output stays
+// whole on it. As in a GNOME session (gnome: mutter with XWayland), the program goes through
+// XWayland, where mutter frames the boxes and the program centres them.
+// Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|gnome|kwin [1|2] [gtest
+// options], the output at scale 1 (the default) or 2; it ends with 77 where that compositor (or,
+// for sway-headless, wtype) is not installed.
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -26,14 +29,23 @@
 #include <QWindow>
 
 #include "LessonWindow.h"
+#include "QtPlatform.h"
 #include "WindowFixture.h"
 #include "X11Session.h"
 
 namespace {
 
 std::string compositor;  // the mode named on the command line
+int scale = 1;           // the output's scale, named after it (1 or 2)
 
-bool Nested() { return compositor != "headless"; }
+// Whether the compositor is nested in an X server, whose screen shows its output and whose
+// keyboard it reads.
+bool Nested() { return compositor != "headless" && compositor != "sway-headless"; }
+// Whether the compositor has a keyboard the test can type on.
+bool HasKeyboard() { return compositor != "headless"; }
+bool Sway() { return compositor.starts_with("sway"); }
+
+std::string runtimeFolder;  // the compositor's XDG_RUNTIME_DIR
 
 // What the program asks the compositor to activate: read from the Wayland library's trace of
 // every request it sends (WAYLAND_DEBUG=client, on the standard error, which goes through here
@@ -122,6 +134,46 @@ private:
 ActivationLog activations;
 X11Session* screen = nullptr;  // the X server the compositor is nested in
 
+// Presses and releases a key (an X keysym's name) on the compositor's keyboard: the X server's
+// where the compositor is nested, else a virtual keyboard of the compositor's own.
+bool Type(const std::string& key) {
+    const std::vector<std::string> command =
+        Nested() ? std::vector<std::string>{"xdotool", "key", key} : std::vector<std::string>{"wtype", "-k", key};
+    const std::vector<std::string> environment =
+        Nested() ? CleanEnvironment({"DISPLAY=" + screen->Display()})
+                 : CleanEnvironment({"XDG_RUNTIME_DIR=" + runtimeFolder, "WAYLAND_DISPLAY=" + qEnvironmentVariable("WAYLAND_DISPLAY").toStdString()});
+    ::Child typist(command, environment);
+    return typist.Wait(10s).value_or(-1) == 0;
+}
+
+// While it lives, reads each box as it is shown and closes it with Enter on the compositor's
+// keyboard once the compositor has given the keyboard to it, as a user would.
+class BoxesClosedByKey : public QObject {
+public:
+    BoxesClosedByKey() { qApp->installEventFilter(this); }
+    ~BoxesClosedByKey() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    int closedByKey = 0;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+        ++shown;
+        QTimer::singleShot(0, box, [this, open = QPointer(box)] {
+            if (QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 10000) && open != nullptr &&
+                Type("Return") && QTest::qWaitFor([&] { return open == nullptr || !open->isVisible(); }, 10000)) {
+                ++closedByKey;
+                return;
+            }
+            // Not given the keyboard: closed all the same, so that the test goes on to say so.
+            if (open != nullptr && !open->buttons().isEmpty()) open->buttons().front()->click();
+        });
+        return false;
+    }
+};
+
 class OnWayland : public window_test::MainWindow {
 protected:
     void SetUp() override {
@@ -159,12 +211,12 @@ protected:
                 for (int y = 0; y < all.height; ++y)
                     for (int x = 0; x < all.width; ++x)
                         image.setPixel(x, y, 0xff000000 | shown[static_cast<std::size_t>(y) * all.width + x]);
-                image.save(folder + QStringLiteral("/%1-%2.png").arg(QString::fromStdString(compositor), name));
+                image.save(folder + QStringLiteral("/%1-%2-%3.png").arg(QString::fromStdString(compositor)).arg(scale).arg(name));
             }
             for (int y = 0; y + look.height() <= all.height; ++y)
                 for (int x = 0; x + look.width() <= all.width; ++x)
                     if (matches(x, y)) {
-                        found = QPoint(x, y) - button->pos();
+                        found = QPoint(x, y) / scale - button->pos();
                         return true;
                     }
             return false;
@@ -174,7 +226,8 @@ protected:
 };
 
 TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
-    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "wayland");
+    // A GNOME session with XWayland has the program go through it.
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), compositor == "gnome" ? "xcb" : "wayland");
     EXPECT_EQ(window->windowTitle().toStdString(), designed::kCaption);
 
     // weston leaves title bars to its clients, so Qt draws them (its default decoration on
@@ -183,7 +236,7 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     // Under the sanitizers the tests run without them.
     const QMargins frame = window->windowHandle()->frameMargins();
     const bool titleBars = qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION") &&
-                           compositor != "sway" && compositor != "kwin";
+                           !Sway() && compositor != "kwin" && compositor != "gnome";
     if (titleBars) {
         EXPECT_GT(frame.top(), 0);
     }
@@ -202,6 +255,11 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
         EXPECT_EQ(TextsOf(boxes), b.texts);
         for (const SeenBox& box : boxes) {
             EXPECT_EQ(box.transientParent, window->windowHandle());
+            EXPECT_EQ(box.modality, Qt::WindowModal);
+            // A box modal to its window has Qt's title bar as the window has.
+            if (titleBars) {
+                EXPECT_EQ(box.frameTop, frame.top()) << box.text;
+            }
             EXPECT_TRUE(captionFits(box)) << box.text << ": " << box.width << " pixels wide";
         }
     }
@@ -212,16 +270,48 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// Through XWayland mutter frames each box with its own title bar, and the program centres the
+// framed box on the screen, as on X: looked at once mutter has framed it.
+TEST_F(OnWayland, ThroughXWaylandEachBoxIsFramedAndCentredOnTheScreen) {
+    if (compositor != "gnome") GTEST_SKIP() << "only through XWayland";
+    struct Centred : QObject {
+        std::vector<QPoint> offCentre;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+            QTimer::singleShot(0, box, [this, open = QPointer(box)] {
+                const bool framed = QTest::qWaitFor([&] {
+                    return open == nullptr || (open->windowHandle()->isExposed() && open->windowHandle()->frameMargins().top() > 0);
+                }, 10000);
+                QTest::qWait(200);
+                if (open == nullptr) return;
+                EXPECT_TRUE(framed) << "no title bar round the box";
+                offCentre.push_back(open->frameGeometry().center() - open->screen()->availableGeometry().center());
+                open->buttons().front()->click();
+            });
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTest::mouseClick(Child<QPushButton>("Button3"), Qt::LeftButton);
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(watch.offCentre.size(), designed::TextsOf("Button3").size());
+    for (const QPoint& off : watch.offCentre) {
+        EXPECT_LE(std::abs(off.x()), 2);
+        EXPECT_LE(std::abs(off.y()), 2);
+    }
+}
+
 // A compositor may show any request to activate a window as a call for attention (sway flashes
 // the title red): the boxes ask none, and the compositor gives the keyboard back to the window
 // as each box goes, to the button pressed, the one before it having had it. Each button is
-// pressed from the X server's keyboard, which the compositor reads: Qt asks for an activation
-// only with the serial of input the compositor gave it.
+// pressed and each box closed from the compositor's keyboard, as a user does: Qt asks for an
+// activation only with the serial of input the compositor gave it.
 TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton) {
-    if (!Nested()) GTEST_SKIP() << "headless weston has no keyboard";
+    if (!HasKeyboard()) GTEST_SKIP() << "headless weston has no keyboard";
     ASSERT_TRUE(BecomesActive());
-    // The keyboard's first key brings the compositor's keyboard to the window (Qt then asks to
-    // activate it, as the focus object changes): a key that presses nothing.
+    // The keyboard's first key brings the compositor's keyboard to the window: a key that
+    // presses nothing.
     struct KeyWatch : QObject {
         bool released = false;
         bool eventFilter(QObject*, QEvent* event) override {
@@ -230,67 +320,74 @@ TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton)
         }
     } watch;
     qApp->installEventFilter(&watch);
-    ::Child shift({"xdotool", "key", "shift"}, CleanEnvironment({"DISPLAY=" + screen->Display()}));
-    ASSERT_EQ(shift.Wait(10s).value_or(-1), 0);
+    ASSERT_TRUE(Type("Shift_L"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.released; }, 10000));
     qApp->removeEventFilter(&watch);
     const std::vector<designed::ButtonTexts>& buttons = designed::Buttons();
     QWidget* before = Child<QPushButton>(buttons.back().button);
+    ActivationLog::Counts all;
     for (const designed::ButtonTexts& b : buttons) {
         SCOPED_TRACE(b.button);
         QPushButton* push = Child<QPushButton>(b.button);
         ASSERT_NE(push, nullptr);
         before->setFocus(Qt::TabFocusReason);
         push->setFocus(Qt::TabFocusReason);
-        // Qt asks for the window with the focus to be activated as the focus moves in it (the
-        // compositor has it, so nothing shows): the token it asked for comes back, and is used,
-        // before the press.
-        auto settled = [] {
-            return QTest::qWaitFor([] {
-                const ActivationLog::Counts now = activations.Now();
-                return now.activations >= now.tokens;
-            }, 10000);
-        };
-        ASSERT_TRUE(settled());
         const ActivationLog::Counts start = activations.Now();
-        BoxWatcher watcher;
+        BoxesClosedByKey closer;
         bool done = false;
         QMetaObject::Connection clicked =
             QObject::connect(push, &QPushButton::clicked, push, [&done] { done = true; }, Qt::QueuedConnection);
-        ::Child key({"xdotool", "key", "space"}, CleanEnvironment({"DISPLAY=" + screen->Display()}));
-        EXPECT_EQ(key.Wait(10s).value_or(-1), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        EXPECT_TRUE(Type("space"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
         QObject::disconnect(clicked);
-        EXPECT_EQ(watcher.boxes.size(), b.texts.size());
-        EXPECT_TRUE(BecomesActive());
-        EXPECT_EQ(QApplication::focusWidget(), push);
-        EXPECT_TRUE(settled());
+        EXPECT_EQ(closer.shown, static_cast<int>(b.texts.size()));
+        EXPECT_EQ(closer.closedByKey, closer.shown) << "a box the compositor gave no keyboard to";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == push; }, 10000))
+            << "the keyboard is with " << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString() : "no widget")
+            << ", the active window " << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className() : "none");
+        // A token asked for comes back, and would be used, after a round trip.
+        QTest::qWait(200);
         const ActivationLog::Counts end = activations.Now();
         EXPECT_EQ(end.tokens - start.tokens, 0);
         EXPECT_EQ(end.activations - start.activations, 0);
         EXPECT_EQ(end.unsupported - start.unsupported, 0);
         std::printf("%s, %s: %d boxes, %d tokens, %d activation requests\n", compositor.c_str(), b.button,
-                    static_cast<int>(watcher.boxes.size()), end.tokens - start.tokens,
+                    closer.shown, end.tokens - start.tokens,
                     end.activations - start.activations + end.unsupported - start.unsupported);
+        all.activations += end.activations - start.activations + end.unsupported - start.unsupported;
         before = push;
     }
+    std::printf("%s: %d activation requests over all boxes\n", compositor.c_str(), all.activations);
 }
 
-// The output (800 x 450) is lower than the form's window with its title bar: the compositor
-// places it, and the window's top, title bar included, stays on the output. Qt draws the bar
-// under weston and mutter (the window's own top left is then as far below the output's top as
-// the bar is high); sway draws its own above the window, and KWin here none (no decoration of
-// its own is installed). Found by its top button, which a window pushed above the output hides.
-TEST_F(OnWayland, AWindowTallerThanTheOutputKeepsItsTitleBarOnIt) {
-    if (!Nested()) GTEST_SKIP() << "headless weston shows nothing to look at";
-    const QMargins frame = window->windowHandle()->frameMargins();
-    const std::optional<QPoint> client = ClientOnOutput("Button1");
+// The output (800 x 450 in Qt's units, at either scale) is lower than the form's window with its
+// title bar: the compositor places it, and the whole window, title bar included, stays on the
+// output. Qt draws the bar under weston and mutter (the window's own top left is then as far
+// below the output's top as the bar is high); sway and KWin draw their own above the window, of
+// a height Qt is not told; weston's panel takes the output's top. Found by its top button, which
+// a window pushed above the output hides.
+TEST_F(OnWayland, AWindowTallerThanTheOutputStaysWholeOnIt) {
+    if (!Nested()) GTEST_SKIP() << "a headless compositor shows nothing to look at";
+    const QSize output = QSize(screen->Frame(screen->Root()).width, screen->Frame(screen->Root()).height) / scale;
+    // The compositor may size the window again once it is shown (mutter maximizes one nearly as
+    // large as the output): looked at until it stands whole, for a while.
+    std::optional<QPoint> client;
+    QMargins frame;
+    auto whole = [&] {
+        frame = window->windowHandle()->frameMargins();
+        client = ClientOnOutput("Button1");
+        return client && client->y() + window->height() + frame.bottom() <= output.height() &&
+               client->x() + window->width() + frame.right() <= output.width();
+    };
+    (void)QTest::qWaitFor(whole, 5000);
     ASSERT_TRUE(client.has_value()) << "the window's top is not to be seen on the output";
     EXPECT_GE(client->y(), frame.top());
     EXPECT_GE(client->x(), frame.left());
-    std::printf("%s: the window's top left at %d,%d, its size %dx%d, Qt's frame %d,%d,%d,%d\n",
-                compositor.c_str(), client->x(), client->y(), window->width(), window->height(), frame.left(),
-                frame.top(), frame.right(), frame.bottom());
+    EXPECT_LE(client->y() + window->height() + frame.bottom(), output.height());
+    EXPECT_LE(client->x() + window->width() + frame.right(), output.width());
+    std::printf("%s at scale %d: the window's top left at %d,%d, its size %dx%d, Qt's frame %d,%d,%d,%d, the output %dx%d\n",
+                compositor.c_str(), scale, client->x(), client->y(), window->width(), window->height(), frame.left(),
+                frame.top(), frame.right(), frame.bottom(), output.width(), output.height());
 }
 
 TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
@@ -328,6 +425,45 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
     EXPECT_EQ(lesson->MarkedBlock(), -1);
 }
 
+// The platform the program asks Qt for, from the session: where GNOME's session has XWayland the
+// program goes through it (Wayland after it), elsewhere Wayland comes first; a platform the user
+// names stands.
+TEST(PlatformList, GoesThroughXWaylandOnGnomeOnlyWhereTheUserNamesNone) {
+    struct {
+        const char* how;
+        std::vector<std::pair<const char*, const char*>> environment;
+        std::vector<std::string> arguments;
+        const char* platforms;
+    } cases[] = {
+        {"GNOME with XWayland", {{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}}, {}, "xcb;wayland"},
+        {"GNOME Classic, named in lower case", {{"XDG_CURRENT_DESKTOP", "GNOME-Classic:gnome"}}, {}, "xcb;wayland"},
+        {"GNOME without XWayland", {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"DISPLAY", nullptr}}, {}, "wayland"},
+        {"KDE", {{"XDG_CURRENT_DESKTOP", "KDE"}}, {}, "wayland;xcb"},
+        {"no desktop named", {{"XDG_CURRENT_DESKTOP", nullptr}}, {}, "wayland;xcb"},
+        {"GNOME, Wayland named by the user",
+         {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"QT_QPA_PLATFORM", "wayland"}}, {}, "wayland"},
+        {"GNOME, Wayland named on the command line", {{"XDG_CURRENT_DESKTOP", "GNOME"}}, {"-platform", "wayland"}, "wayland"},
+    };
+    const std::vector<std::pair<const char*, const char*>> session = {
+        {"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":0"}, {"QT_QPA_PLATFORM", nullptr}};
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM", "XDG_CURRENT_DESKTOP"})
+        saved[name] = std::getenv(name) != nullptr ? std::optional<std::string>(std::getenv(name)) : std::nullopt;
+    auto set = [](const char* name, const char* value) { value != nullptr ? setenv(name, value, 1) : unsetenv(name); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const auto& [name, value] : session) set(name, value);
+        for (const auto& [name, value] : c.environment) set(name, value);
+        std::vector<std::string> arguments = {"Szablony"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(QtCommandLine(static_cast<int>(arguments.size()), argv.data()).platforms, c.platforms);
+    }
+    for (const auto& [name, value] : saved) set(name.c_str(), value ? value->c_str() : nullptr);
+}
+
 // The user sway runs as: sway refuses to run as root, so a test run as root makes one.
 constexpr const char* kSwayUser = "szablony-sway";
 
@@ -342,9 +478,10 @@ protected:
         char folder[] = "/tmp/szablony-wayland-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         runtime_ = folder;
+        runtimeFolder = runtime_;
         std::vector<std::string> environment = CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_});
         if (Nested()) {
-            ASSERT_EQ(x11_.Start("800x450x24"), "");
+            ASSERT_EQ(x11_.Start(std::to_string(800 * scale) + "x" + std::to_string(450 * scale) + "x24"), "");
             environment.push_back("DISPLAY=" + x11_.Display());
             screen = &x11_;
         }
@@ -353,14 +490,17 @@ protected:
         bool group = false;
         if (compositor == "headless" || compositor == "nested") {
             command = {"weston", "--socket=szablony", "--idle-time=0"};
-            if (Nested()) command.insert(command.end(), {"--backend=x11-backend.so", "--width=800", "--height=450"});
+            if (Nested())
+                command.insert(command.end(), {"--backend=x11-backend.so", "--width=800", "--height=450",
+                                               "--scale=" + std::to_string(scale)});
             else command.push_back("--backend=headless-backend.so");
-        } else if (compositor == "sway") {
+        } else if (Sway()) {
             socket = "wayland-1";
             const std::string config = runtime_ + "/sway.conf";
-            std::ofstream(config) << "xwayland disable\noutput * resolution 800x450\n";
-            environment.insert(environment.end(), {"HOME=" + runtime_, "WLR_BACKENDS=x11", "WLR_RENDERER=pixman",
-                                                   "WLR_LIBINPUT_NO_DEVICES=1"});
+            std::ofstream(config) << "xwayland disable\noutput * resolution " << 800 * scale << "x" << 450 * scale
+                                  << " scale " << scale << "\n";
+            environment.insert(environment.end(), {"HOME=" + runtime_, Nested() ? "WLR_BACKENDS=x11" : "WLR_BACKENDS=headless",
+                                                   "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
             command = {"sway", "-c", config};
             if (geteuid() == 0) {
                 passwd* user = getpwnam(kSwayUser);
@@ -377,10 +517,16 @@ protected:
                 command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(user->pw_uid),
                                                  "--regid=" + std::to_string(user->pw_gid), "--clear-groups"});
             }
-        } else if (compositor == "mutter") {
-            environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=800x450");
+        } else if (compositor == "mutter" || compositor == "gnome") {
+            environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(800 * scale) + "x" + std::to_string(450 * scale));
+            environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(scale));
             command = {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
                        "--wayland-display=szablony"};
+            // As in a GNOME session, with XWayland, whose display mutter names on its standard
+            // error.
+            if (compositor == "gnome")
+                command = {"sh", "-c", "exec dbus-run-session -- mutter --nested --wayland --wayland-display=szablony 2>\"$0\"",
+                           runtime_ + "/mutter.log"};
             group = true;
         } else if (compositor == "kwin") {
             // Debian gives kwin_wayland a file capability, which a container may refuse to
@@ -388,7 +534,7 @@ protected:
             const std::string copy = runtime_ + "/kwin_wayland";
             std::filesystem::copy_file("/usr/bin/kwin_wayland", copy);
             command = {"dbus-run-session", "--", copy, "--x11-display", x11_.Display(), "--no-lockscreen",
-                       "--socket", "szablony", "--width", "800", "--height", "450"};
+                       "--socket", "szablony", "--width", "800", "--height", "450", "--scale", std::to_string(scale)};
             group = true;
         }
         compositor_.emplace(command, environment, false, -1, group);
@@ -403,11 +549,30 @@ protected:
 
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
-        for (const char* variable : {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) unsetenv(variable);
+        for (const char* variable : {"DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "XDG_CURRENT_DESKTOP"})
+            unsetenv(variable);
+        if (compositor == "gnome") {
+            const std::string xwayland = XWaylandDisplay();
+            ASSERT_FALSE(xwayland.empty()) << "mutter named no XWayland display";
+            setenv("DISPLAY", xwayland.c_str(), 1);
+            setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+            for (const auto& entry : std::filesystem::directory_iterator(runtime_))
+                if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth"))
+                    setenv("XAUTHORITY", entry.path().c_str(), 1);
+        }
+        // A headless sway has a keyboard only while a virtual one is there: each key comes from
+        // a keyboard of its own, which goes as soon as it is typed, and with the last keyboard
+        // the seat loses its keyboard, its key releases included. One stays for the whole run.
+        if (compositor == "sway-headless") {
+            keyboard_.emplace(std::vector<std::string>{"wtype", "-s", "86400000", "-k", "Shift_L"},
+                              CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket}));
+            ASSERT_TRUE(keyboard_->Started()) << "wtype would not start";
+        }
         activations.Start();
     }
     void Finish() override {
         activations.Stop();
+        keyboard_.reset();
         compositor_.reset();
         screen = nullptr;
         std::error_code ignored;
@@ -415,8 +580,24 @@ protected:
     }
 
 private:
+    // The display of the XWayland that mutter starts, as it names it in its log.
+    std::string XWaylandDisplay() const {
+        constexpr std::string_view said = "Using public X11 display ";
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream log(runtime_ + "/mutter.log");
+            for (std::string line; std::getline(log, line);)
+                if (const auto at = line.find(said); at != std::string::npos) {
+                    const std::string display = line.substr(at + said.size());
+                    return display.substr(0, display.find(','));
+                }
+            std::this_thread::sleep_for(20ms);
+        }
+        return {};
+    }
+
     X11Session x11_;
     std::optional<Child> compositor_;
+    std::optional<Child> keyboard_;
     std::string runtime_;
 };
 
@@ -436,14 +617,16 @@ bool Installed(const std::string& program) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     const std::map<std::string, std::string> programs = {
-        {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"mutter", "mutter"}, {"kwin", "kwin_wayland"}};
-    const auto program = argc == 2 ? programs.find(argv[1]) : programs.end();
-    if (program == programs.end()) {
-        std::fprintf(stderr, "usage: %s headless|nested|sway|mutter|kwin\n", argv[0]);
+        {"headless", "weston"}, {"nested", "weston"}, {"sway", "sway"}, {"sway-headless", "wtype"},
+        {"mutter", "mutter"}, {"gnome", "mutter"}, {"kwin", "kwin_wayland"}};
+    const auto program = argc == 2 || argc == 3 ? programs.find(argv[1]) : programs.end();
+    if (argc == 3) scale = std::atoi(argv[2]);
+    if (program == programs.end() || (scale != 1 && scale != 2)) {
+        std::fprintf(stderr, "usage: %s headless|nested|sway|sway-headless|mutter|gnome|kwin [1|2]\n", argv[0]);
         return 2;
     }
     compositor = argv[1];
-    if (!Installed(program->second)) {
+    if (!Installed(program->second) || (compositor == "sway-headless" && !Installed("sway"))) {
         std::printf("%s is not installed: skipped\n", program->second.c_str());
         return 77;
     }

@@ -73,23 +73,26 @@ FormWindow::FormWindow(TForm& form) {
 // the program places its windows (X11), such a window's frame has its top left moved into the
 // area, as far as the window lets it, so that its title bar is on the screen. A Wayland
 // compositor places windows itself, and one may centre a window that is taller than the
-// output, its title bar above the output's top: the window is made no larger than the area,
-// its title bar included, so that the compositor can place it whole. Where the compositor
-// draws the title bar, Qt does not know its height: two lines of the application's font are
-// left for it.
+// output, its title bar above the output's top, or put its top at the output's and its bottom
+// past it: the window is made no larger than the area, its title bar included, so that the
+// compositor can place it whole. Qt is told neither of the desktop's panels there (its free
+// area is the whole output) nor, where the compositor draws the title bar, of the bar's height:
+// three lines of the application's font are left for a panel (KDE's is 44 pixels high, GNOME's
+// and weston's 32), two for such a bar.
 QRect FormWindow::OnScreen(const QMargins& frame) const {
     QScreen* screen = this->screen();
     if (screen == nullptr) return outer_;
     const QRect area = screen->availableGeometry();
     QRect outer = outer_;
-    if (outer.width() <= area.width() && outer.height() <= area.height()) return outer;
     if (WindowPlace::ClientsPlaceWindows()) {
+        if (outer.width() <= area.width() && outer.height() <= area.height()) return outer;
         outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
         outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
         return outer;
     }
-    const int bar = frame.top() > 0 ? 0 : 2 * QFontMetrics(QApplication::font()).height();
-    outer.setSize(outer.size().boundedTo(QSize(area.width(), std::max(1, area.height() - bar))));
+    const int line = QFontMetrics(QApplication::font()).height();
+    const int unseen = 3 * line + (frame.top() > 0 ? 0 : 2 * line);
+    outer.setSize(outer.size().boundedTo(QSize(area.width(), std::max(1, area.height() - unseen))));
     return outer;
 }
 

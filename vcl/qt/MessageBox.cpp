@@ -99,11 +99,24 @@ public:
         // Modal to the window it belongs to only: the lesson beside it stays to be read and
         // scrolled while the box waits. (As the window's child, the box is its transient.)
         setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        // A box modal to its window is made a sheet by Qt, which Qt's Wayland platform gives no
+        // title bar where it draws the bars itself (mutter, weston): it stays a dialog there.
+        if (!ClientsPlaceWindows() && windowType() == Qt::Sheet)
+            setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         // On the screen that holds the window it belongs to.
         if (owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
         // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
         if (owner != nullptr && owner->windowHandle() != nullptr) expected_ = owner->windowHandle()->frameMargins();
-        if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top());
+        if (!ClientsPlaceWindows()) MakeRoomForCaption(expected_.top() > 0 ? expected_.top() : CompositorsTitleBar());
+        // A click on the window the box blocks starts nothing, yet where no window manager runs
+        // (Qt then activates a clicked window itself) or where one gives a clicked window the
+        // keyboard, the window would keep it and Enter would no longer close the box: the
+        // keyboard comes back to the box.
+        if (owner != nullptr)
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, owner = QPointer(owner)](QWindow* focus) {
+                if (isVisible() && owner != nullptr && focus != nullptr && focus == owner->windowHandle())
+                    WindowPlace::GiveKeyboardBack(this);
+            });
     }
 
 protected:
@@ -139,6 +152,11 @@ private:
         buttons->setMinimumWidth(std::max(0, CaptionRoom(windowTitle(), titleBar) - margins.left() - margins.right()));
     }
 
+    // Where Qt draws no title bar on Wayland, the compositor draws its own, of a height Qt is not
+    // told: taken as two lines of the application's font, about the bar of the common desktops
+    // (KDE's, GNOME's).
+    static int CompositorsTitleBar() { return 2 * QFontMetrics(QApplication::font()).height(); }
+
     void LearnFrame() {
         settled_ = false;
         corrections_ = 0;
@@ -157,6 +175,9 @@ private:
         const qreal ratio = devicePixelRatioF();
         if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
                                         qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+        // A manager that cannot say gives a box the frame it gave the last one, not always the
+        // window's (fluxbox gives a box of a fixed size no resize handle).
+        else if (learntLast && place.OnX11()) expected_ = *learntLast;
         MakeRoomForCaption(expected_.top());
     }
 
@@ -201,6 +222,7 @@ private:
         const WindowPlace place(windowHandle());
         const std::optional<WindowPlace::Now> now = place.Query();
         if (!now) return;
+        if (!learnt_) Remember(*now);
         const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), area);
         const QPoint off = centred.topLeft() - now->frame.topLeft();
         if (std::abs(off.x()) <= kRounding && std::abs(off.y()) <= kRounding) {
@@ -212,6 +234,15 @@ private:
             return;
         }
         place.MoveClient(now->client + off);
+    }
+
+    // The frame the window manager really put round the mapped box, in Qt's units.
+    void Remember(const WindowPlace::Now& now) {
+        const qreal ratio = devicePixelRatioF();
+        const QRect client(now.client, (QSizeF(size()) * ratio).toSize());
+        learntLast = QMargins(qRound((client.left() - now.frame.left()) / ratio), qRound((client.top() - now.frame.top()) / ratio),
+                              qRound((now.frame.right() - client.right()) / ratio),
+                              qRound((now.frame.bottom() - client.bottom()) / ratio));
     }
 
     // The screen the box is on: when it changes, or changes its size, an open box goes to the
@@ -239,6 +270,9 @@ private:
     // How far from the centre a box may be left, in the screen's pixels: on a screen Qt scales
     // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
     static constexpr int kRounding = 1;
+
+    // The frame the last box got where the window manager could not say beforehand.
+    static inline std::optional<QMargins> learntLast;
 
     QMargins expected_;
     bool learnt_ = false;

@@ -26,6 +26,7 @@
 #include "QtPlatform.h"
 #include "QtUnits.h"
 #include "StartupLog.h"
+#include "WindowPlace.h"
 #include "vcl/Translate.h"
 
 namespace {
@@ -52,6 +53,7 @@ public:
         const InQt qt;
         watch_->WatchDisplay();
         QApplication::setQuitOnLastWindowClosed(false);
+        WindowPlace::LeaveActivationToTheCompositor();
         if (const char* const* icon = ApplicationIcon()) icon_ = IconSet(icon);
         FormWindow::InstallAccessibility();
         TranslateToUtf8();

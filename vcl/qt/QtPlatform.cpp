@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -20,15 +21,33 @@ bool Set(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
+// The items of a list, in order.
+std::vector<std::string_view> Split(std::string_view list, char separator) {
+    std::vector<std::string_view> items;
+    while (!list.empty()) {
+        items.push_back(list.substr(0, list.find(separator)));
+        list.remove_prefix(std::min(list.size(), items.back().size() + 1));
+    }
+    return items;
+}
+
 // The platform names in a ';'-separated list ("xcb;offscreen:configfile=x"), without options.
 std::vector<std::string_view> Names(std::string_view list) {
-    std::vector<std::string_view> names;
-    while (!list.empty()) {
-        std::string_view entry = list.substr(0, list.find(';'));
-        names.push_back(entry.substr(0, entry.find(':')));
-        list.remove_prefix(std::min(list.size(), entry.size() + 1));
-    }
+    std::vector<std::string_view> names = Split(list, ';');
+    for (std::string_view& name : names) name = name.substr(0, name.find(':'));
     return names;
+}
+
+// Whether the session is GNOME's: XDG_CURRENT_DESKTOP is a ':'-separated list of the names the
+// desktop goes by ("ubuntu:GNOME").
+bool GnomeSession() {
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    for (std::string_view name : Split(desktops != nullptr ? desktops : "", ':'))
+        if (name.size() == 5 && std::equal(name.begin(), name.end(), "GNOME", [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == b;
+            }))
+            return true;
+    return false;
 }
 
 bool Named(const std::string& list, std::string_view name) {
@@ -54,6 +73,12 @@ QtCommandLine::QtCommandLine(int argc, char** argv) {
     if (platforms.empty()) {
         if (Set("WAYLAND_DISPLAY")) platforms = "wayland";
         if (Set("DISPLAY") || platforms.empty()) platforms += platforms.empty() ? "xcb" : ";xcb";
+        // GNOME's compositor places a client's dialogs where it places any new window (in a
+        // corner, not over the window they belong to) and leaves their title bars to the client;
+        // through XWayland it is the X window manager it has long been, and places and frames
+        // them as on X. So where a GNOME session has XWayland, the program goes through it, as
+        // many Qt programs do there; Wayland is the fall-back.
+        if (platforms == "wayland;xcb" && GnomeSession()) platforms = "xcb;wayland";
     }
     offscreenAsked = Named(platforms, "offscreen");
     arguments.push_back("-platform");

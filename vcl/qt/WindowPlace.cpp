@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -111,7 +112,23 @@ private:
         extents_ = Intern(connection_, "_NET_FRAME_EXTENTS");
         const xcb_atom_t request = Intern(connection_, "_NET_REQUEST_FRAME_EXTENTS");
         const std::vector<std::uint32_t> supported = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTED"));
-        if (std::find(supported.begin(), supported.end(), request) != supported.end()) request_ = request;
+        if (std::find(supported.begin(), supported.end(), request) != supported.end() && !NamesButNeverAnswers())
+            request_ = request;
+    }
+
+    // fluxbox (1.3.5) names the request among what it supports, but does not answer it for a
+    // window about to be mapped: asked, it would keep the program's first window waiting
+    // kFrameAnswer before it appears. It is not asked.
+    bool NamesButNeverAnswers() {
+        const std::vector<std::uint32_t> check = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTING_WM_CHECK"));
+        if (check.empty()) return false;
+        auto reply = Own(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, check.front(), Intern(connection_, "_NET_WM_NAME"), XCB_ATOM_ANY, 0, 64),
+            nullptr));
+        if (reply == nullptr || reply->format != 8) return false;
+        const std::string_view name(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        return name == "Fluxbox";
     }
 
     xcb_connection_t* connection_ = nullptr;
@@ -138,6 +155,16 @@ bool WindowPlace::ClientsPlaceWindows() {
 void WindowPlace::GiveKeyboardBack(QWidget* window) {
     if (window == nullptr || !window->isVisible() || !ClientsPlaceWindows()) return;
     window->activateWindow();
+}
+
+void WindowPlace::LeaveActivationToTheCompositor() {
+    if (ClientsPlaceWindows()) return;
+    // Qt's Wayland platform connects the application's focus object changes, with the
+    // application as the receiver, to an activation request for the focused window (a request
+    // the compositor sees with the serial of the user's last input, after a round trip: by then
+    // another window may have the keyboard, and the request calls the user to the window left
+    // behind). Nothing else in Qt's widgets connects so.
+    QObject::disconnect(qApp, &QGuiApplication::focusObjectChanged, qApp, nullptr);
 }
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window) {

@@ -40,6 +40,12 @@ public:
     // to, and after the lesson (no transient once shown) to a window of its choosing. The widget
     // that had the focus in the window gets it again either way.
     static void GiveKeyboardBack(QWidget* window);
+    // Where the window system is Wayland, keeps Qt from asking the compositor to activate the
+    // window that has the focus each time the focus moves inside the program (as a box opens or
+    // closes, say): a compositor may show such a request as a call for the user's attention
+    // (sway draws the window's title red), and the keyboard is the compositor's to give. The
+    // program's own requests (activateWindow) still go. Called once Qt has started.
+    static void LeaveActivationToTheCompositor();
 
     struct Now {
         QRect frame;    // the visible frame, title bar included (the window itself when unframed)
