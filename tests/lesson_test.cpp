@@ -19,7 +19,7 @@
 namespace {
 
 std::string ReadSource(std::string_view name) {
-    std::ifstream in(std::string(SZABLONY_SOURCE_DIR) + "/" + std::string(name), std::ios::binary);
+    std::ifstream in(std::string(SZABLONY_SOURCE_DIR "/").append(name), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -314,9 +314,14 @@ private:
 };
 
 // How far each box's frame is from the centre of the screen's free area, in pixels; each is
-// expected within 2 of it. The farthest distance.
+// expected within 2 of it on a screen Qt scales, where a place in Qt's units is a pixel or two
+// off. On a screen it does not scale every place is a whole pixel, and a box framed as the window
+// manager said it would be stands within half a pixel (that much where the frame and the area
+// differ in parity): a frame foretold wrong, a pixel or more off, shows there. The farthest
+// distance.
 double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* screen) {
     const qreal ratio = screen->devicePixelRatio();
+    const double slack = ratio == 1.0 ? 0.5 : 2.0;
     const QRect area = screen->availableGeometry();
     const double centreX = (area.x() + area.width() / 2.0) * ratio;
     const double centreY = (area.y() + area.height() / 2.0) * ratio;
@@ -325,8 +330,8 @@ double ExpectCentred(const std::vector<FrameWatcher::Seen>& boxes, QScreen* scre
         SCOPED_TRACE(box.text.substr(0, 40));
         double dx = box.frame.x + box.frame.width / 2.0 - centreX;
         double dy = box.frame.y + box.frame.height / 2.0 - centreY;
-        EXPECT_LE(std::abs(dx), 2.0) << Text(box.frame);
-        EXPECT_LE(std::abs(dy), 2.0) << Text(box.frame);
+        EXPECT_LE(std::abs(dx), slack) << Text(box.frame);
+        EXPECT_LE(std::abs(dy), slack) << Text(box.frame);
         // Mapped there at once, never moved after.
         EXPECT_EQ(box.first, box.frame) << "first mapped at " << Text(box.first) << ", then " << Text(box.frame);
         farthest = std::max({farthest, std::abs(dx), std::abs(dy)});

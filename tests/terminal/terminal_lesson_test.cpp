@@ -26,7 +26,7 @@
 namespace {
 
 std::string ReadSource(const std::string& name) {
-    std::ifstream in(std::string(SZABLONY_SOURCE_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(SZABLONY_SOURCE_DIR "/").append(name), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

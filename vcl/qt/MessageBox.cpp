@@ -125,12 +125,17 @@ protected:
     // and corrected as the X server reports the frame, a few times at most. Once centred the
     // box is left alone, wherever the user moves it, until its screen changes.
     bool event(QEvent* event) override {
-        // Shown, not mapped yet: the frame is learnt before the box takes its size, which must
-        // make room for the caption in it, and the box is then placed.
-        if (event->type() == QEvent::Show && ClientsPlaceWindows()) LearnFrame();
         bool handled = QMessageBox::event(event);
         if (!ClientsPlaceWindows()) return handled;
-        if (event->type() == QEvent::Show) PlaceBeforeMapping();
+        // Shown, not mapped yet: the box has just fixed its size, and so tells the window
+        // manager it cannot be resized. Only now is the frame asked: a manager frames a window
+        // it may resize otherwise (openbox with a handle along the bottom), and the box would
+        // stand off the centre by the difference. The box then makes room for the caption in
+        // that frame's title bar, and is placed.
+        if (event->type() == QEvent::Show) {
+            LearnFrame();
+            PlaceBeforeMapping();
+        }
         if (event->type() == QEvent::Move && !settled_) Correct();
         return handled;
     }

@@ -63,7 +63,8 @@ public:
 
     // The frame the window will get, asked before it is mapped: none where no window manager
     // runs; nothing where the manager cannot say or does not answer within kFrameAnswer (it is
-    // then not asked again), and off X11, where the compositor decides alone.
+    // then not asked again), and off X11, where the compositor decides alone. The manager reads
+    // the window as it stands, size hints and all, so it is asked once they are final.
     std::optional<QMargins> AskFrame() const;
 
     // The free area of the window's screen (without panels).
