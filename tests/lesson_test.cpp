@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -50,6 +51,54 @@ TEST(LessonFiles, HoldTheSourceTreesTextAndTokensThatGiveItBack) {
         EXPECT_EQ(joined, source);
         EXPECT_TRUE(file.Line(0).empty());
         EXPECT_TRUE(file.Line(file.LineCount() + 1).empty());
+    }
+}
+
+TEST(LessonFiles, KeepTheHighlightersKinds) {
+    const LessonFile* file = Book().File("templates/TKlasa2.h");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::pair<std::string_view, TokenKind>> seen;
+    for (const LessonToken& token : file->tokens) seen.emplace_back(file->text.substr(token.begin, token.length), token.kind);
+    for (auto expected : {std::pair{std::string_view("template"), TokenKind::Keyword},
+                          std::pair{std::string_view("#pragma once"), TokenKind::Preprocessor}})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected.first;
+}
+
+// Where each packed token begins and where each line starts follow from the text alone.
+TEST(LessonFiles, UnpackFromTheTextAndPackedTokens) {
+    auto packed = [](TokenKind kind, unsigned length) {
+        return static_cast<std::uint16_t>(static_cast<unsigned>(kind) << 12 | length);
+    };
+    struct Case {
+        std::string_view text;
+        std::vector<std::uint16_t> tokens;
+        std::vector<std::uint32_t> lineStarts, lineTokens;
+        std::vector<LessonToken> unpacked;
+    };
+    const Case cases[] = {
+        {"", {}, {0, 0}, {0, 0}, {}},
+        {"\n", {}, {0, 1}, {0, 0}, {}},
+        // Blank lines between, and a last line without its line end.
+        {"ab\n\n\ncd",
+         {packed(TokenKind::Keyword, 2), packed(TokenKind::Operator, 1), packed(TokenKind::Name, 1)},
+         {0, 3, 4, 5, 7},
+         {0, 1, 1, 1, 3},
+         {{TokenKind::Keyword, 0, 2}, {TokenKind::Operator, 5, 1}, {TokenKind::Name, 6, 1}}},
+        // A length running past its line is cut at the line's end.
+        {"x\n", {packed(TokenKind::Comment, 9)}, {0, 2}, {0, 1}, {{TokenKind::Comment, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        LessonFile file = UnpackLessonFile("t.h", c.text, c.tokens);
+        EXPECT_EQ(file.text, c.text);
+        EXPECT_EQ(std::vector(file.lineStarts.begin(), file.lineStarts.end()), c.lineStarts);
+        EXPECT_EQ(std::vector(file.lineTokens.begin(), file.lineTokens.end()), c.lineTokens);
+        ASSERT_EQ(file.tokens.size(), c.unpacked.size());
+        for (std::size_t i = 0; i < c.unpacked.size(); ++i) {
+            EXPECT_EQ(file.tokens[i].kind, c.unpacked[i].kind) << i;
+            EXPECT_EQ(file.tokens[i].begin, c.unpacked[i].begin) << i;
+            EXPECT_EQ(file.tokens[i].length, c.unpacked[i].length) << i;
+        }
     }
 }
 

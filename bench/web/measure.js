@@ -1,4 +1,4 @@
-// node measure.js PAGE_FOLDER BARE_FOLDER PLAIN_FOLDER RUNS: see measure.
+// node measure.js PAGE_FOLDER BARE_FOLDER PLAIN_FOLDER RUNS [EARLIER_FOLDER]: see measure.
 'use strict';
 
 const fs = require('fs');
@@ -7,7 +7,7 @@ const zlib = require('zlib');
 const { pathToFileURL } = require('url');
 const { withBrowser } = require('../../tests/web/browser');
 
-const [site, bare, plain, runs] = process.argv.slice(2);
+const [site, bare, plain, runs, earlier] = process.argv.slice(2);
 
 // What a load from disk reads: the page's one file (a served page's manifest, icons and
 // service worker come after it, for installing).
@@ -42,19 +42,24 @@ async function drawTimes(context, folders, count) {
 
 async function main() {
   const count = Number(runs) || 15;
-  const folders = [site, bare, plain];
-  const names = ['Szablony page', 'bare page', 'plain HTML page'];
+  // An earlier build of the page, where one is given, measured in the same run.
+  const folders = [site, bare, plain, ...(earlier ? [earlier] : [])];
+  const names = ['Szablony page', 'bare page', 'plain HTML page', 'earlier page'];
   const weights = folders.map(sizes);
   const times = (await withBrowser((context) => drawTimes(context, folders, count))).map(median);
   const kB = (n) => (n / 1024).toFixed(1) + ' kB';
   const ms = (n) => n.toFixed(1) + ' ms';
   console.log(`                    raw          gzipped     navigation to buttons drawn (median of ${count})`);
-  names.forEach((name, i) => {
+  folders.forEach((folder, i) => {
+    const name = names[i];
     console.log(`${name.padEnd(16)}${kB(weights[i].raw).padStart(10)}   ${kB(weights[i].gzipped).padStart(10)}   ${ms(times[i])}`);
   });
+  const r = (a, b) => (a / b).toFixed(2).padStart(10);
   for (const i of [1, 2]) {
-    const r = (a, b) => (a / b).toFixed(2).padStart(10);
     console.log(`ratio to ${names[i].split(' ')[0].padEnd(7)}${r(weights[0].raw, weights[i].raw)}   ${r(weights[0].gzipped, weights[i].gzipped)}   ${(times[0] / times[i]).toFixed(2)}`);
+  }
+  if (earlier) {
+    console.log(`earlier to bare ${r(weights[3].raw, weights[1].raw)}   ${r(weights[3].gzipped, weights[1].gzipped)}   ${(times[3] / times[1]).toFixed(2)}`);
   }
 }
 

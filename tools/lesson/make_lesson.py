@@ -43,6 +43,10 @@ KINDS = [
 
 DELIMITER = "lesson"
 
+# TokenKind's values in order, and the longest token one packed token holds.
+TOKEN_KINDS = ["Plain", "Keyword", "Type", "Name", "String", "Number", "Comment", "Preprocessor", "Operator"]
+PIECE = 0x0FFF
+
 
 def kind_of(token_type):
     for pygments_type, kind in KINDS:
@@ -89,21 +93,17 @@ class Source:
         if offset != len(self.text) or "".join(t[4] for t in self.tokens) != self.text.replace("\n", ""):
             sys.exit(f"{name}: the lexer's tokens do not give back the file")
 
-    def line_starts(self):
-        starts = [0]
-        for line in self.lines:
-            starts.append(starts[-1] + len(line) + 1)
-        starts[-1] = min(starts[-1], len(self.text))
-        return starts
-
-    def line_tokens(self):
-        firsts = []
-        index = 0
-        for number in range(1, len(self.lines) + 2):
-            while index < len(self.tokens) and self.tokens[index][3] < number:
-                index += 1
-            firsts.append(index)
-        return firsts
+    def packed_tokens(self):
+        """The tokens as the program stores them (UnpackLessonFile in vcl/Lesson.h): each its
+        kind in the top four bits and its length in the low twelve, a longer one cut in pieces;
+        where they begin follows from the text, whose line ends they leave out."""
+        packed = []
+        for kind, _, length, _, _ in self.tokens:
+            while length > 0:
+                piece = min(length, PIECE)
+                packed.append(TOKEN_KINDS.index(kind) << 12 | piece)
+                length -= piece
+        return packed
 
     def code_words(self, first, last):
         """The identifiers in lines first to last, outside comments and strings."""
@@ -266,14 +266,12 @@ def write(output, sources, lessons, analysis, tries):
         source = sources[name]
         out.append(f"// {name}")
         out.append(f'constexpr char kText{i}[] = R"{DELIMITER}({source.text}){DELIMITER}";')
-        tokens = ", ".join(f"{{TokenKind::{k}, {b}, {n}}}" for k, b, n, _, _ in source.tokens)
-        out.append(f"constexpr LessonToken kTokens{i}[] = {{{tokens}}};")
-        out.append(f"constexpr std::uint32_t kLineStarts{i}[] = {{{', '.join(map(str, source.line_starts()))}}};")
-        out.append(f"constexpr std::uint32_t kLineTokens{i}[] = {{{', '.join(map(str, source.line_tokens()))}}};")
+        out.append(f"constexpr std::uint16_t kTokens{i}[] = {{{', '.join(map(str, source.packed_tokens()))}}};")
         out.append("")
-    out.append("constexpr LessonFile kFiles[] = {")
+    # The tokens' places and the line tables are worked out from the text as the program starts.
+    out.append("const LessonFile kFiles[] = {")
     for i, name in enumerate(used):
-        out.append(f"    {{{cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}, kLineStarts{i}, kLineTokens{i}}},")
+        out.append(f"    UnpackLessonFile({cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}),")
     out.append("};")
     out.append("")
 

@@ -95,6 +95,29 @@ def compress(path):
     return gzip.compress(path.read_bytes(), 9, mtime=0)
 
 
+# Terser (Debian's node-terser) run on a script from its standard input: every name shortened and
+# unused code dropped, but for Module, which the page's own script before it fills in.
+TERSER = """
+const terser = require('terser');
+let source = '';
+process.stdin.on('data', (chunk) => { source += chunk; });
+process.stdin.on('end', () => {
+  terser.minify(source, {toplevel: true, compress: {passes: 2}, mangle: {reserved: ['Module']}})
+    .then((made) => process.stdout.write(made.code), (error) => { console.error(error); process.exit(1); });
+});
+"""
+
+
+def minified(script):
+    """The script as small as Terser makes it, or as it is where Terser is not installed."""
+    node = shutil.which("node") or shutil.which("nodejs")
+    folder = Path("/usr/share/nodejs")
+    if not node or not (folder / "terser").is_dir():
+        return script
+    return subprocess.run([node, "-e", TERSER], input=script, stdout=subprocess.PIPE, check=True,
+                          text=True, env={"NODE_PATH": str(folder)}).stdout
+
+
 def compact(page):
     """The page's own markup without what only its reader needs: comments in its style and
     script (/* ... */, and lines that are a // comment), indentation and empty lines."""
@@ -140,8 +163,7 @@ def main():
         head.append('<link rel="icon" href="data:,">')
 
     script = (f'<script type="application/octet-stream" id="szablony-wasm">{packed}</script>\n'
-              f'<script>{script_text(LOADER)}</script>\n'
-              f'<script>{script_text(glue)}</script>')
+              f'<script>{script_text(minified(LOADER + glue))}</script>')
     page = compact(Path(template).read_text(encoding="utf-8"))
     page = (page.replace("@PAGE_PROGRAM@", title).replace("@PAGE_HEAD@", "\n".join(head))
             .replace("@PAGE_SCRIPT@", script))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <forward_list>
 
 #include "vcl/Frontend.h"
 #include "vcl/StdCtrls.h"
@@ -60,6 +61,42 @@ bool LessonFile::Names(std::string_view compiledName) const noexcept {
     if (name.empty() || !compiledName.ends_with(name)) return false;
     std::size_t before = compiledName.size() - name.size();
     return before == 0 || compiledName[before - 1] == '/';
+}
+
+LessonFile UnpackLessonFile(std::string_view name, std::string_view text,
+                            std::span<const std::uint16_t> packedTokens) {
+    struct Tables {
+        std::vector<LessonToken> tokens;
+        std::vector<std::uint32_t> lineStarts{0};
+        std::vector<std::uint32_t> lineTokens{0};
+    };
+    // Never moved once made: the files' spans point into them.
+    static std::forward_list<Tables> kept;
+    Tables& made = kept.emplace_front();
+    made.tokens.reserve(packedTokens.size());
+    std::size_t at = 0;
+    auto endLines = [&] {
+        while (at < text.size() && text[at] == '\n') {
+            ++at;
+            made.lineStarts.push_back(static_cast<std::uint32_t>(at));
+            made.lineTokens.push_back(static_cast<std::uint32_t>(made.tokens.size()));
+        }
+    };
+    for (std::uint16_t packed : packedTokens) {
+        endLines();
+        // A token never holds a line end: a length beyond its line is cut at the line's end.
+        std::size_t length = std::min<std::size_t>(packed & 0x0fffu, std::min(text.find('\n', at), text.size()) - at);
+        made.tokens.push_back({static_cast<TokenKind>(packed >> 12), static_cast<std::uint32_t>(at),
+                               static_cast<std::uint32_t>(length)});
+        at += length;
+    }
+    endLines();
+    // A last line without its line end.
+    if (text.empty() || text.back() != '\n') {
+        made.lineStarts.push_back(static_cast<std::uint32_t>(text.size()));
+        made.lineTokens.push_back(static_cast<std::uint32_t>(made.tokens.size()));
+    }
+    return {name, text, made.tokens, made.lineStarts, made.lineTokens};
 }
 
 // ---- LessonSection, Lesson, LessonBook ----

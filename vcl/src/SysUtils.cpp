@@ -90,6 +90,11 @@ std::atomic<char>& Separator() noexcept {
 // converted first. Falls back to "." when the settings name no locale, name one that is not
 // installed, or give a separator that does not convert or is wider than one byte in UTF-8.
 char vcl::ReadDecimalSeparator() noexcept try {
+#ifdef __EMSCRIPTEN__
+    // The page's C library has the C locale's numbers only, whatever its settings say: its
+    // separator is always "."; the front end sets the one of the browser's language.
+    return '.';
+#endif
     const char* name = NumericLocaleName();
     if (name == nullptr) return '.';
     // The character set is the locale's character type's.

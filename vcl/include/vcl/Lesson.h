@@ -67,6 +67,13 @@ struct LessonFile {
     bool Names(std::string_view compiledName) const noexcept;
 };
 
+// A file as the program stores it: its text and, for each token in text order, its kind in
+// the top four bits and its length in the low twelve, the line ends between tokens left out.
+// The file it gives has the tokens and both line tables worked out from these, kept for as
+// long as the program runs.
+LessonFile UnpackLessonFile(std::string_view name, std::string_view text,
+                            std::span<const std::uint16_t> packedTokens);
+
 enum class SectionKind : std::uint8_t { Handler, Demonstration, Template };
 
 // Lines first to last (from 1) of one file.
