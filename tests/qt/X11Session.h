@@ -6,6 +6,8 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +87,14 @@ private:
                             std::vector<std::string> environment, std::string& failure);
     std::string Connect();
     std::optional<xcb_window_t> ChildOfRoot(xcb_window_t window);
+    // Waits until holds() does, asking it again at each event that comes to this connection;
+    // false when the deadline passes, or process (when given) ends, first.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& holds,
+                   const Child* process = nullptr);
+    // Has the server send this connection those events of the window, until Unwatch.
+    void Watch(xcb_window_t window, std::uint32_t events);
+    // Stops every watch, and drops the events they brought.
+    void Unwatch();
 
     std::optional<Child> host_;  // the server a nested one shows its monitors on
     std::optional<Child> server_;
@@ -94,4 +104,6 @@ private:
     xcb_window_t root_ = 0;
     std::string display_;
     std::string home_;  // the window manager's home folder, where it has one of its own
+    std::vector<xcb_window_t> watched_;
+    bool watching_ = false;  // CollectClients watches the windows it reads
 };
