@@ -408,3 +408,43 @@ void X11Session::Move(xcb_window_t window, int x, int y) {
     xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_flush(connection_);
 }
+
+bool X11Session::CaughtUpWithWindowManager(std::chrono::milliseconds timeout) {
+    // The question goes to the root, where the manager hears of it after everything the server
+    // had from anyone before: it answers on a window of the session's own, unmapped.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    if (Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty()) return true;
+    const xcb_window_t asking = xcb_generate_id(connection_);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, asking, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    Watch(asking, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = asking;
+    message.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    const bool answered = WaitUntil(std::chrono::steady_clock::now() + timeout,
+                                    [&] { return !Cardinals(asking, "_NET_FRAME_EXTENTS").empty(); });
+    Unwatch();
+    xcb_destroy_window(connection_, asking);
+    xcb_flush(connection_);
+    return answered;
+}
+
+xcb_atom_t X11Session::Stir(xcb_window_t window) {
+    const xcb_atom_t atom = Atom("_SZABLONY_TEST_STIR");
+    const std::uint32_t value = ++stirred_;
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32, 1, &value);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return atom;
+}
+
+xcb_window_t X11Session::InputFocus() {
+    auto* reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+    free(reply);
+    return focus;
+}

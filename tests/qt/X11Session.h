@@ -71,6 +71,15 @@ public:
     // Moves the window's top left there as a user's tool does: a window manager, when there is
     // one, is asked to do it and tells the client.
     void Move(xcb_window_t window, int x, int y);
+    // Returns once the window manager, when there is one, has dealt with every request and event
+    // the server had before the call: it answers a question put to it after them
+    // (_NET_REQUEST_FRAME_EXTENTS). False when it has not answered within timeout.
+    bool CaughtUpWithWindowManager(std::chrono::milliseconds timeout);
+    // Changes a property of the window that means nothing to anyone, so that its client hears
+    // of it after every event the server sent it before; the property's atom.
+    xcb_atom_t Stir(xcb_window_t window);
+    // The window the server sends the keyboard's keys to.
+    xcb_window_t InputFocus();
     // Asks the window's client to close it, as the window manager's close button does.
     void Close(xcb_window_t window);
     // Destroys the window behind its client's back, as `xdotool windowclose` does.
@@ -106,4 +115,5 @@ private:
     std::string home_;  // the window manager's home folder, where it has one of its own
     std::vector<xcb_window_t> watched_;
     bool watching_ = false;  // CollectClients watches the windows it reads
+    std::uint32_t stirred_ = 0;
 };
