@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace std::chrono_literals;
+
 std::string UnusedDisplay() {
     for (int n = 150; n < 1000; ++n) {
         std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);

@@ -48,6 +48,8 @@
 #include "vcl/StdCtrls.h"
 #include "X11Session.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 int ppi = 120;
