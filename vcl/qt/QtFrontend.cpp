@@ -141,7 +141,7 @@ private:
             window = std::make_unique<FormWindow>(form);
             // Made on the display before the program's icon is put on: a window made while
             // the program has an icon is given it as it is made and once more as the widget
-            // takes the window over, some 350 kB (all its sizes) for the display each time.
+            // takes the window over, all its sizes sent to the display each time.
             if (!iconWorn_) window->winId();
         }
         WearIcon();

@@ -56,9 +56,8 @@ public:
     // Nothing when the window system cannot say (the window is gone, say).
     std::optional<Now> Query() const;
 
-    // How long a window manager is given to say what frame it will put round a window: the
-    // managers here answer within milliseconds, but a busy machine (two processors building)
-    // has kept one waiting for over 400 ms.
+    // How long a window manager is given to say what frame it will put round a window: far
+    // longer than a manager takes, even on a busy machine.
     static constexpr std::chrono::milliseconds kFrameAnswer{2000};
 
     // The frame the window will get, asked before it is mapped: none where no window manager
