@@ -22,6 +22,7 @@ import argparse
 import json
 import re
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 import clang.cindex as ci
@@ -357,9 +358,11 @@ def main():
     texts = [(root / name).read_text(encoding="utf-8") for name in args.files]
     texts += [Path(header).read_text(encoding="utf-8") for header in args.library]
     names = declared_names(texts)
-    sources = {name: Source(root, name, names,
-                            function_extents(root / name, args.includes) if name.endswith(".cpp") else None)
-               for name in args.files}
+    # The units are read by clang side by side (it lets Python's other threads run meanwhile).
+    units = [name for name in args.files if name.endswith(".cpp")]
+    with ThreadPoolExecutor() as pool:
+        extents = dict(zip(units, pool.map(lambda name: function_extents(root / name, args.includes), units)))
+    sources = {name: Source(root, name, names, extents.get(name)) for name in args.files}
     handlers = form_handlers(json.loads(Path(args.form).read_text(encoding="utf-8")))
     lessons = [(button, handler, lesson_sections(sources, handler)) for button, handler in handlers]
     analysis = json.loads(Path(args.analysis).read_text(encoding="utf-8")) if args.analysis else {}
