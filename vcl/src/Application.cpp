@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "ExecutablePath.h"
+#include "vcl/ExecutablePath.h"
 #include "vcl/FormReader.h"
 #include "vcl/Frontend.h"
 #include "vcl/Scaling.h"

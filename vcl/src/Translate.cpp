@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "ExecutablePath.h"
+#include "vcl/ExecutablePath.h"
 #endif
 
 namespace {
@@ -17,10 +17,8 @@ namespace {
 #ifdef SZABLONY_HAVE_GETTEXT
 // ../share/locale from the folder of the running executable; empty when it cannot be read.
 std::string LocaleDirBesideExecutable() {
-    const std::string executable = ExecutablePath();
-    const std::size_t slash = executable.rfind('/');
-    if (slash == std::string::npos) return {};
-    return executable.substr(0, slash) + "/../share/locale";
+    const std::string folder = ExecutableFolder();
+    return folder.empty() ? folder : folder + "../share/locale";
 }
 #endif
 
