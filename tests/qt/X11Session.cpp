@@ -179,6 +179,12 @@ std::string X11Session::StartWindowManager(const std::string& name, const std::s
     Unwatch();
     if (!up && windowManager_->Wait(0ms)) return name + " ended at once";
     if (!up) return name + " did not come up";
+    // It names itself before it listens on the root: it is up once it answers there.
+    // fluxbox names the question it is asked but does not answer it.
+    if (name != "fluxbox") {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!CaughtUpWithWindowManager(std::max(left, 0ms))) return name + " does not answer";
+    }
     if (name != "openbox-picom") return {};
     // picom draws with XRender (the server has no GL), without shadows or fading, so that a
     // window's place and size are its own; it runs once it owns the screen's compositing
@@ -426,10 +432,16 @@ bool X11Session::CaughtUpWithWindowManager(std::chrono::milliseconds timeout) {
     message.format = 32;
     message.window = asking;
     message.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    const bool answered = WaitUntil(std::chrono::steady_clock::now() + timeout,
-                                    [&] { return !Cardinals(asking, "_NET_FRAME_EXTENTS").empty(); });
+    // A question sent before the manager listens on the root reaches no one: it is asked again
+    // until it answers.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        answered = WaitUntil(std::min(deadline, std::chrono::steady_clock::now() + 100ms),
+                             [&] { return !Cardinals(asking, "_NET_FRAME_EXTENTS").empty(); });
+    }
     Unwatch();
     xcb_destroy_window(connection_, asking);
     xcb_flush(connection_);

@@ -38,7 +38,7 @@ public:
     std::string StartXinerama(int width, int height);
     // Sets the X resources (as xrdb would), e.g. "Xft.dpi:\t120\n". Before clients start.
     void SetResources(const std::string& text);
-    // Starts a window manager and waits until it runs: jwm (with that configuration), openbox,
+    // Starts a window manager and waits until it runs, answering on the root: jwm (with that configuration), openbox,
     // xfwm4 (under a session bus of its own, as its settings need one; "xfwm4-composite" with its
     // compositor), metacity ("metacity-composite" likewise), openbox with the compositor picom
     // ("openbox-picom") or fluxbox (with a home folder of its own). Empty on success, else what
