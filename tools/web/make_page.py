@@ -85,6 +85,18 @@ Module.instantiateWasm = function (imports, receive) {
 """
 
 
+def optimised(path, folder):
+    """The WebAssembly once more through Binaryen's wasm-opt for size, to a fixed point: Emscripten
+    optimises it once, before the last of its own passes, and a second round finds a hundredth
+    more. The file as it is where wasm-opt is not installed."""
+    wasm_opt = shutil.which("wasm-opt")
+    if not wasm_opt:
+        return path
+    out = folder / (path.stem + ".optimised.wasm")
+    subprocess.run([wasm_opt, str(path), "-Oz", "--converge", "-o", str(out)], check=True)
+    return out
+
+
 def compress(path):
     """The file's bytes in gzip's format, as small as zopfli makes it (a twentieth smaller than gzip -9),
     or as gzip makes it where zopfli is not installed."""
@@ -138,7 +150,8 @@ def main():
     program_js = Path(program_js)
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
-    packed = base64.b64encode(compress(program_js.with_suffix(".wasm"))).decode("ascii")
+    wasm = optimised(program_js.with_suffix(".wasm"), program_js.parent)
+    packed = base64.b64encode(compress(wasm)).decode("ascii")
     glue = program_js.read_text(encoding="utf-8")
 
     head = []
