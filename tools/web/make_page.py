@@ -66,20 +66,36 @@ def png(rows, size):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-# Unpacks the WebAssembly and hands it to Emscripten's start (Module.instantiateWasm), which
-# waits for it; a browser without DecompressionStream or WebAssembly is told so in its words.
+# Unpacks and compiles the WebAssembly as soon as the page has it, in a script of its own before
+# the program's, so that the browser does so while it still reads the program's script; a
+# failure is kept for the program's start to report.
+UNPACK = """
+var szablonyProgram = new Promise(function (resolve) {
+  var packed = document.getElementById('szablony-wasm').textContent;
+  // The browser's own base64 reading where it has it (about twice as fast), or a data: address.
+  resolve(Uint8Array.fromBase64 ? new Response(Uint8Array.fromBase64(packed))
+                                : fetch('data:application/octet-stream;base64,' + packed));
+}).then(function (r) {
+  return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+}).then(function (wasm) {
+  return WebAssembly.compile(wasm);
+}).then(function (module) {
+  return { module: module };
+}, function (error) {
+  return { error: error };
+});
+"""
+
+# Hands the compiled WebAssembly to Emscripten's start (Module.instantiateWasm), which waits for
+# it; a browser without DecompressionStream or WebAssembly is told so in its words.
 LOADER = """
 Module.instantiateWasm = function (imports, receive) {
-  function fail(error) { Module.onAbort(error); }
-  try {
-    var packed = document.getElementById('szablony-wasm').textContent;
-    fetch('data:application/octet-stream;base64,' + packed)
-      .then(function (r) { return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer(); })
-      .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
-      .then(function (made) { receive(made.instance, made.module); }, fail);
-  } catch (error) {
-    fail(error);
-  }
+  szablonyProgram.then(function (made) {
+    if (made.error) throw made.error;
+    return WebAssembly.instantiate(made.module, imports).then(function (instance) {
+      receive(instance, made.module);
+    });
+  }).catch(function (error) { Module.onAbort(error); });
   return {};
 };
 """
@@ -176,6 +192,7 @@ def main():
         head.append('<link rel="icon" href="data:,">')
 
     script = (f'<script type="application/octet-stream" id="szablony-wasm">{packed}</script>\n'
+              f'<script>{compact(UNPACK)}</script>\n'
               f'<script>{script_text(minified(LOADER + glue))}</script>')
     page = compact(Path(template).read_text(encoding="utf-8"))
     page = (page.replace("@PAGE_PROGRAM@", title).replace("@PAGE_HEAD@", "\n".join(head))
