@@ -19,12 +19,12 @@
 
 #include <chrono>
 #include <map>
-#include <vector>
 
 #include "vcl/Lesson.h"
+#include "vcl/LessonSession.h"
 
+class LessonCode;
 class QLabel;
-class QPlainTextEdit;
 class QTextBrowser;
 class QTextDocument;
 
@@ -45,24 +45,12 @@ public:
     // closed, and the next F1 shows it in a window made anew.
     static void Destroyed(LessonWindow& window);
 
-    // Marks the line that showed the box, when it is one of the shown lesson's; nullptr, or a
-    // box from elsewhere, clears the mark.
+    // Marks the lines of the box, when it is one of a click of the shown lesson's button, and
+    // says in the status line which box of the click it is; nullptr, or a box from elsewhere,
+    // clears the marks.
     void Mark(const BoxOrigin* box);
 
-    const TButton* Button() const { return button_; }
-    // The line marked now, which showed the box: its block in the text, -1 for none; and every
-    // line marked, the statement that led to the box first.
-    int MarkedBlock() const { return marked_; }
-    const std::vector<int>& MarkedBlocks() const { return markedBlocks_; }
-    // The block of the text that shows line of the lesson's section, -1 when none does.
-    int BlockOf(const LessonSection& section, unsigned line) const;
-    // The number painted beside a block of the text, 0 for none (a heading, a blank between).
-    unsigned LineNumberOf(int block) const;
-    QPlainTextEdit* Text() const { return text_; }
-    QTextBrowser* Words() const { return words_; }
-    QLabel* Status() const { return status_; }
-    // Shows the line of the lesson's code a link of the words names.
-    void ShowPlace(const LessonPlace& place);
+    const TButton* Button() const { return session_.Button(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -75,40 +63,22 @@ private:
     explicit LessonWindow(QWidget* main);
     static LessonWindow* For(QWidget* main);
 
-    // What a button's lesson shows, made once: its code and its words, and where each section
-    // and line stands in the code.
-    struct Made {
-        QTextDocument* code = nullptr;
-        QTextDocument* words = nullptr;
-        std::vector<int> sectionBlocks;
-        std::vector<unsigned> lineOfBlock;
-    };
-
     void Load(TButton& button);
-    void MakeText(const Lesson& lesson, Made& made);
+    // Beside the program's window (LessonWindowPlace.cpp).
     void Place();
     void ShowIdle();
-    // Scrolls the text, as little as it can, for the marked lines (else the box's own) to stand
-    // in view and clear of that rectangle of the screen, in Qt's units, and none under it.
-    void ScrollClearOf(const QRect& box);
 
     QPointer<QWidget> main_;
-    QPlainTextEdit* text_ = nullptr;
+    LessonCode* code_ = nullptr;
     QTextBrowser* words_ = nullptr;
     QLabel* status_ = nullptr;
-    std::vector<unsigned> lineOfBlock_;  // the number painted beside each block, 0 for none
-    std::vector<int> markedBlocks_;
-    const TButton* button_ = nullptr;
-    const Lesson* lesson_ = nullptr;
-    std::vector<int> sectionBlocks_;  // the block of each section's first line
-    int marked_ = -1;
+    LessonSession session_;
     // Shown beside the window without the keyboard: until then, an activation the window
     // manager gives it on mapping goes back to the program's window.
     std::chrono::steady_clock::time_point handBackUntil_;
     // How long after showing it a window manager may still activate the window on its own.
     static constexpr std::chrono::milliseconds kHandBack{2000};
-    std::map<const TButton*, int> boxCounts_;  // how many boxes one click of a button shows
-    std::map<const TButton*, Made> made_;
+    std::map<const TButton*, QTextDocument*> madeWords_;  // each button's, made once
 };
 
 // For as long as it lives, the lesson shown marks the line of the box open now.

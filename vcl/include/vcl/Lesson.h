@@ -248,12 +248,6 @@ private:
     int previousCount_;
 };
 
-// Where the boxes of one click of button come from, in order: the button is clicked once with
-// a front end that shows nothing and only records. Demonstrations keep nothing between
-// clicks, so this is what a real click shows. A click that fails on the way (memory running
-// out) shows its error box on the front end that was active, and gives none.
-std::vector<BoxOrigin> BoxesOfClick(TButton& button);
-
 // A function's name as std::source_location gives it, g++'s or clang's, in one spelling: the
 // class with its arguments, the function, and each template parameter with its argument.
 // "TTablica<T, STALA>::TTablica(T) [with T = double; int STALA = 10]" (g++) and
