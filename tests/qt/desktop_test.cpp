@@ -637,6 +637,14 @@ std::string StatusOf(const LessonWindow& lesson) {
     return lesson.findChild<QLabel*>(QStringLiteral("LessonStatus"))->text().toStdString();
 }
 
+// The blocks the code marks, in the order it marks them.
+std::vector<int> MarkedBlocks(const LessonCode* code) {
+    std::vector<int> blocks;
+    for (const QTextEdit::ExtraSelection& selection : code->extraSelections())
+        blocks.push_back(selection.cursor.blockNumber());
+    return blocks;
+}
+
 // A block of the lesson's text: the number painted beside it, and its text, which holds none.
 ShownLine LineOf(const LessonWindow& lesson, const QTextBlock& block) {
     return {CodeOf(lesson)->LineNumberOf(block.blockNumber()), block.text().toStdString()};
@@ -669,7 +677,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 std::string MarkedUnder(const LessonWindow& lesson, const Rect& box) {
     std::string covered;
     const LessonCode* text = CodeOf(lesson);
-    for (int marked : text->MarkedBlocks()) {
+    for (int marked : MarkedBlocks(text)) {
         const QRect line = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(marked)));
         if (!text->viewport()->rect().contains(line)) continue;
         const QRect onScreen = window_test::InScreenPixels(
@@ -859,7 +867,7 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
     std::vector<Marked> fifth;
     FrameWatcher constructors([&](QMessageBox* box) {
         const QTextBlock block = CodeOf(*lesson)->document()->findBlockByNumber(CodeOf(*lesson)->MarkedBlock());
-        fifth.push_back({CodeOf(*lesson)->MarkedBlocks(), StatusOf(*lesson),
+        fifth.push_back({MarkedBlocks(CodeOf(*lesson)), StatusOf(*lesson),
                          CodeOf(*lesson)->viewport()->rect().contains(CodeOf(*lesson)->cursorRect(QTextCursor(block))),
                          MarkedUnder(*lesson, x11->Frame(Id(box)))});
     });

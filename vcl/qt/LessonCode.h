@@ -33,8 +33,7 @@ public:
     // Marks the lines, the last one most (it showed the box), and scrolls them to the top of
     // the view where they fit, else that last one; none unmarks.
     void Mark(std::span<const LessonPlace> lines);
-    // The blocks marked, in the order given, and the one marked most (-1 for none).
-    const std::vector<int>& MarkedBlocks() const { return markedBlocks_; }
+    // The block marked most, -1 for none.
     int MarkedBlock() const { return markedBlocks_.empty() ? -1 : markedBlocks_.back(); }
     // Scrolls, as little as it can, for the marked lines (else the one marked most) to stand in
     // view and clear of that rectangle of the screen, in Qt's units, and none under it.
@@ -70,5 +69,5 @@ private:
     std::map<const Lesson*, Made> made_;
     const Lesson* lesson_ = nullptr;
     const Made* shown_ = nullptr;
-    std::vector<int> markedBlocks_;
+    std::vector<int> markedBlocks_;  // in the order given, the one marked most last
 };
