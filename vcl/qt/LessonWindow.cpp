@@ -215,7 +215,7 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
 }
 
 void LessonWindow::Load(TButton& button) {
-    if (!session_.Show(button)) return;
+    if (!Has(button) || !session_.Show(button)) return;
     const Lesson& lesson = *session_.Shown();
     qApp->removeEventFilter(this);
     setWindowTitle(ToQString(button.Caption));
