@@ -1,15 +1,13 @@
 #pragma once
 // The lesson window: the code behind one button (its handler, the demonstration, then each
-// template header it uses), coloured, its line numbers painted beside it (they are not part of
-// the text, and a copy holds none), in a window of its own beside the program's window, titled
-// with the button's caption; under the code, what the lesson says of it (its note, what the
-// compiler made, the wrong uses to try), each instance linked to its template's line. While a
-// box of that button is open, the line whose ShowMessage showed it is marked, and so is the
-// demonstration's statement that led to it with each call between, scrolled near the top of the
-// view and clear of the box; the status line above the text says which box of
-// the click it is, where it came from and the instantiation it ran in. It stays above the
-// program's window while shown. One lesson window for the program's window; F1 on another button, or pressing another button, shows that button's
-// lesson in it; Escape closes it.
+// template header it uses; see LessonCode.h), in a window of its own beside the program's
+// window, titled with the button's caption; under the code, what the lesson says of it (its
+// note, what the compiler made, the wrong uses to try), each instance linked to its template's
+// line. While a box of that button is open, its lines are marked in the code, clear of the box,
+// and the status line above the code says which box of the click it is, where it came from and
+// the instantiation it ran in, as the window's lesson session says. It stays above the
+// program's window while shown. One lesson window for the program's window; F1 on another
+// button, or pressing another button, shows that button's lesson in it; Escape closes it.
 //
 // The window does not block the boxes and the boxes do not block it: a box is modal to the
 // program's window only, so the learner can scroll and read while a box waits.

@@ -6,7 +6,8 @@
 // up into tokens by a highlighter, and cut into sections: a button's handler, the
 // demonstration it runs and the functions that demonstration calls, then each template
 // header it uses. ShowMessage records the line it was called from, so while a box is open a
-// front end can say which line of which section showed it, and which box of its click it is.
+// lesson session (LessonSession.h) can say which line of which section showed it, and which box
+// of its click it is.
 //
 // When the program is built, the compiler's own view of the demonstrations (clang's syntax
 // tree, read through libclang) says more: which statement of the demonstration called down to
