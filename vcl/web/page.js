@@ -357,7 +357,7 @@ var SzablonyPage = (function () {
     },
 
     // Marks a line of a section, as the one that showed the box now open, the index-th of
-    // count; a section below 0 takes the mark away.
+    // count (0: a count not known); a section below 0 takes the mark away.
     lessonMark: function (section, line, index, count) {
       var count_ = document.querySelector('#lesson .lesson-count');
       var where = document.querySelector('#lesson .lesson-where');
@@ -370,7 +370,7 @@ var SzablonyPage = (function () {
       lesson.marked = s.lines[line];
       lesson.marked.classList.add('marked');
       lesson.marked.scrollIntoView({ block: 'nearest' });
-      count_.textContent = Tr('%1 of %2', index, count);
+      count_.textContent = count > 0 ? Tr('%1 of %2', index, count) : String(index);
       where.textContent = Tr('%1, line %2', s.file, line);
     },
 
