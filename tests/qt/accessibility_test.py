@@ -170,6 +170,15 @@ def run(pyatspi):
                 return child
         return None
 
+    # Space goes where the keyboard is: the box is the active window, or holds the focus.
+    def has_keyboard(box):
+        try:
+            if box.getState().contains(pyatspi.STATE_ACTIVE):
+                return True
+            return any(part.getState().contains(pyatspi.STATE_FOCUSED) for part in descendants(box))
+        except Exception:  # gone from the bus
+            return False
+
     def gone(box):
         try:
             return not box.getState().contains(pyatspi.STATE_SHOWING)
@@ -198,6 +207,7 @@ def run(pyatspi):
             if box is None:
                 break
             texts.append(box_text(box))
+            check(wait_for(lambda: has_keyboard(box), 5), "the box %r of %s has the keyboard" % (texts[-1], name))
             key(SPACE)
             check(wait_for(lambda: gone(box), 5), "the box %r of %s closes on Space" % (texts[-1], name))
         check(texts == expected, "%s shows %r, not %r" % (name, texts, expected))
@@ -205,7 +215,7 @@ def run(pyatspi):
         check(back, "the focus is back on %s after its last box (it is on %r)" % (name, focused()))
         key(TAB)
 
-    check_lesson(pyatspi, application, focused, key, open_box, gone)
+    check_lesson(pyatspi, application, focused, key, open_box, gone, has_keyboard)
 
 
 def descendants(accessible):
@@ -220,7 +230,7 @@ def descendants(accessible):
 LESSON_BUTTON = "Button3"
 
 
-def check_lesson(pyatspi, application, focused, key, open_box, gone):
+def check_lesson(pyatspi, application, focused, key, open_box, gone, has_keyboard):
     caption = next(c["caption"] for c in designed_window.controls if c["name"] == LESSON_BUTTON)
     boxes = len(designed_window.texts_of(LESSON_BUTTON))
     for _ in range(len(designed_window.controls) + 2):
@@ -272,6 +282,7 @@ def check_lesson(pyatspi, application, focused, key, open_box, gone):
         caret = text.caretOffset
         line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
         check("ShowMessage(" in line, "box %d: the caret is on the line that shows it, not %r" % (index, line))
+        check(wait_for(lambda: has_keyboard(box), 5), "box %d of %s has the keyboard" % (index, LESSON_BUTTON))
         key(SPACE)
         check(wait_for(lambda: gone(box), 5), "box %d of %s closes on Space" % (index, LESSON_BUTTON))
 
