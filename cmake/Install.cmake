@@ -67,7 +67,7 @@ if(SZABLONY_GUI)
   # the program is built.
   add_executable(IconToPng ${PROJECT_SOURCE_DIR}/app/tools/IconToPng.cpp)
   target_include_directories(IconToPng PRIVATE ${PROJECT_SOURCE_DIR}/app)
-  target_link_libraries(IconToPng PRIVATE vcl-qt-icons)
+  target_link_libraries(IconToPng PRIVATE szablony::vcl-qt-icons)
   set(icon_dir ${PROJECT_BINARY_DIR}/icons/hicolor)
   set(icon_files)
   foreach(size IN LISTS SZABLONY_ICON_SIZES)

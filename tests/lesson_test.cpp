@@ -11,6 +11,7 @@
 
 #include "DesignedWindow.h"
 #include "RecordingFrontend.h"
+#include "Resources.h"
 #include "Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Lesson.h"
@@ -26,6 +27,7 @@ std::string ReadSource(std::string_view name) {
 }
 
 const LessonBook& Book() {
+    RegisterLessons();
     const LessonBook* book = ApplicationLessons();
     if (book == nullptr) throw std::logic_error("the program has no lessons");
     return *book;
@@ -115,6 +117,7 @@ TEST(LessonFiles, AreNamedByTheCompilersNamesOfThem) {
 class Lessons : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterLessons();
         SetDecimalSeparator('.');
         application.CreateForm(&form);
     }

@@ -30,6 +30,7 @@
 
 #include "LessonWindow.h"
 #include "QtPlatform.h"
+#include "Resources.h"
 #include "WindowFixture.h"
 #include "X11Session.h"
 
@@ -630,6 +631,7 @@ int main(int argc, char** argv) {
         std::printf("%s is not installed: skipped\n", program->second.c_str());
         return 77;
     }
+    RegisterLessons();
     ::testing::AddGlobalTestEnvironment(new WaylandEnvironment);
     return RUN_ALL_TESTS();
 }
