@@ -9,6 +9,10 @@ set(package_dir ${PROJECT_SOURCE_DIR}/app/package)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/szablony)
 
 install(TARGETS Szablony RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(SZABLONY_GUI)
+  # The window, which the program opens from its place relative to the program's own file.
+  install(TARGETS szablony-qt LIBRARY DESTINATION ${SZABLONY_MODULE_DIR})
+endif()
 install(FILES ${desktop_dir}/${SZABLONY_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${desktop_dir}/${SZABLONY_APP_ID}.metainfo.xml.in
@@ -86,7 +90,7 @@ endif()
 add_custom_target(program-files)
 add_dependencies(program-files Szablony translations package-docs)
 if(SZABLONY_GUI)
-  add_dependencies(program-files desktop-icons)
+  add_dependencies(program-files desktop-icons szablony-qt)
 endif()
 
 set(CPACK_PACKAGE_NAME szablony)
