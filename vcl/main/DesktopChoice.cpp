@@ -21,14 +21,15 @@ std::string LoadError() {
 }
 
 // The module, from its place relative to the program's own file only, never from a path the
-// environment could name; it stays loaded to the end of the process. Where it cannot be
-// loaded, one line on standard error says why.
+// environment could name; it stays loaded to the end of the process. Its functions are bound
+// as they are first called, as Qt loads its own plugins (the program has all it needs of the
+// program: the whole core). Where it cannot be loaded, one line on standard error says why.
 std::unique_ptr<Frontend> OpenQtFrontend(int& argc, char** argv) {
     std::string why;
     if (const std::string folder = ExecutableFolder(); folder.empty()) {
         // TRANSLATORS: why the Qt front end could not be loaded.
         why = Tr("the program's own file cannot be read");
-    } else if (void* module = dlopen((folder + SZABLONY_QT_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    } else if (void* module = dlopen((folder + SZABLONY_QT_MODULE).c_str(), RTLD_LAZY | RTLD_LOCAL)) {
         if (auto create = reinterpret_cast<CreateFrontend>(dlsym(module, "SzablonyCreateQtFrontend")))
             return std::unique_ptr<Frontend>(create(argc, argv));
         why = LoadError();
