@@ -402,7 +402,9 @@ TEST_F(Lessons, GiveEachBoxTheStatementThatLedToItAndTheInstantiationItRanIn) {
             const LessonSection* section = lesson->Find(statement.file->name, statement.line);
             ASSERT_NE(section, nullptr);
             EXPECT_EQ(section->kind, SectionKind::Demonstration);
-            if (*origin.function != '\0') EXPECT_EQ(path->instantiation, InstantiationSpelling(origin.function));
+            if (*origin.function != '\0') {
+                EXPECT_EQ(path->instantiation, InstantiationSpelling(origin.function));
+            }
 
             const BoxExpected* row = nullptr;
             if (table != nullptr)
