@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -61,46 +60,62 @@ public:
         if (connection_ != nullptr) xcb_disconnect(connection_);
     }
 
-    std::optional<QMargins> Ask(xcb_window_t window, std::chrono::milliseconds patience) {
+    // The frame for a window about to be mapped, one that cannot be resized or one that can.
+    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize, std::chrono::milliseconds patience) {
         if (request_ == XCB_ATOM_NONE) return std::nullopt;
-        const std::uint32_t mask[] = {XCB_EVENT_MASK_PROPERTY_CHANGE};
-        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, mask);
-        if (auto known = Extents(connection_, window, extents_)) return known;
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = request_;
-        xcb_send_event(connection_, 0, root_,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
+        if (answers_ == Answers::ForTheScreen) return ForTheScreen(fixedSize);
+        Watch(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        if (auto known = Extents(connection_, window, extents_)) {
+            Watch(window, XCB_EVENT_MASK_NO_EVENT);
+            return known;
+        }
+        // Until the manager has answered once, it is asked about the root window as well, after
+        // the window: a manager that answers for the screen as a whole only (fluxbox) writes the
+        // frame it gives every window on the root, and one that answers for the window has done
+        // so by then, as it takes the requests in order.
+        const bool askScreen = answers_ == Answers::NotYet;
+        if (askScreen) Watch(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        Request(window);
+        if (askScreen) Request(root_);
         xcb_flush(connection_);
         const auto deadline = std::chrono::steady_clock::now() + patience;
         std::optional<QMargins> answer;
-        while (!answer) {
+        bool screenAnswered = false;
+        while (!answer && !screenAnswered) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notice->window == window &&
-                    notice->atom == extents_)
-                    answer = Extents(connection_, window, extents_);
+                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notice->atom == extents_) {
+                    if (notice->window == window) answer = Extents(connection_, window, extents_);
+                    else if (notice->window == root_) screenAnswered = true;
+                }
                 std::free(event);
             }
-            if (answer || xcb_connection_has_error(connection_)) break;
+            if (answer || screenAnswered || xcb_connection_has_error(connection_)) break;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
             ::poll(&wait, 1, static_cast<int>(left.count()));
         }
-        const std::uint32_t none[] = {XCB_EVENT_MASK_NO_EVENT};
-        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, none);
+        Watch(window, XCB_EVENT_MASK_NO_EVENT);
+        if (askScreen) Watch(root_, XCB_EVENT_MASK_NO_EVENT);
         xcb_flush(connection_);
+        if (answer) {
+            answers_ = Answers::ForTheWindow;
+            return answer;
+        }
+        if (screenAnswered) {
+            answers_ = Answers::ForTheScreen;
+            return ForTheScreen(fixedSize);
+        }
         // A manager that let a request go unanswered is not asked again: no later window waits
         // for it too.
-        if (!answer) request_ = XCB_ATOM_NONE;
-        return answer;
+        request_ = XCB_ATOM_NONE;
+        return std::nullopt;
     }
 
 private:
+    enum class Answers { NotYet, ForTheWindow, ForTheScreen };
+
     explicit Asker(Display* display) {
         connection_ = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
         if (xcb_connection_has_error(connection_)) {
@@ -112,29 +127,41 @@ private:
         extents_ = Intern(connection_, "_NET_FRAME_EXTENTS");
         const xcb_atom_t request = Intern(connection_, "_NET_REQUEST_FRAME_EXTENTS");
         const std::vector<std::uint32_t> supported = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTED"));
-        if (std::find(supported.begin(), supported.end(), request) != supported.end() && !NamesButNeverAnswers())
-            request_ = request;
+        if (std::find(supported.begin(), supported.end(), request) != supported.end()) request_ = request;
     }
 
-    // fluxbox (1.3.5) names the request among what it supports, but does not answer it for a
-    // window about to be mapped: asked, it would keep the program's first window waiting
-    // kFrameAnswer before it appears. It is not asked.
-    bool NamesButNeverAnswers() {
-        const std::vector<std::uint32_t> check = Cardinals(connection_, root_, Intern(connection_, "_NET_SUPPORTING_WM_CHECK"));
-        if (check.empty()) return false;
-        auto reply = Own(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, check.front(), Intern(connection_, "_NET_WM_NAME"), XCB_ATOM_ANY, 0, 64),
-            nullptr));
-        if (reply == nullptr || reply->format != 8) return false;
-        const std::string_view name(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-        return name == "Fluxbox";
+    void Watch(xcb_window_t window, std::uint32_t events) {
+        const std::uint32_t mask[] = {events};
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, mask);
+    }
+
+    void Request(xcb_window_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = request_;
+        xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+    }
+
+    // The frame a manager that answers for the screen gives a window: the one it names for a
+    // window that can be resized, with the handle along the bottom; a window of a fixed size
+    // gets none, its bottom edge as wide as its sides (fluxbox). Read once, on the first answer.
+    std::optional<QMargins> ForTheScreen(bool fixedSize) {
+        if (!screenFrame_) screenFrame_ = Extents(connection_, root_, extents_);
+        if (!screenFrame_) return std::nullopt;
+        QMargins frame = *screenFrame_;
+        if (fixedSize) frame.setBottom(frame.left());
+        return frame;
     }
 
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t extents_ = XCB_ATOM_NONE;
     xcb_atom_t request_ = XCB_ATOM_NONE;
+    Answers answers_ = Answers::NotYet;
+    std::optional<QMargins> screenFrame_;
 };
 
 // Whether a window manager runs that says so (EWMH), asked once, on Qt's connection.
@@ -182,7 +209,7 @@ std::optional<QMargins> WindowPlace::AskFrame() const {
     const auto window = static_cast<xcb_window_t>(window_->winId());
     // The window made on Qt's connection exists on the server before it is asked about.
     std::free(xcb_get_input_focus_reply(x11_, xcb_get_input_focus(x11_), nullptr));
-    return asker->Ask(window, kFrameAnswer);
+    return asker->Ask(window, window_->minimumSize() == window_->maximumSize(), kFrameAnswer);
 }
 
 std::optional<WindowPlace::Now> WindowPlace::Query() const {
