@@ -1,30 +1,18 @@
 #pragma once
 // Where a top-level window really is on the screen, the frame a window manager puts round it,
 // and requests to move it, in the window system's own pixels. On X11 all of it goes to the X
-// server itself: Qt learns a window's position from the window manager's notices, which can
-// arrive late and out of order while the window is being framed, so that Qt may believe a window
-// is where it is not. Elsewhere it goes through Qt.
-//
-// What the window managers do, as seen on X11: the frame a manager will give a window can be
-// asked before the window is mapped (_NET_REQUEST_FRAME_EXTENTS, answered in the window's
-// _NET_FRAME_EXTENTS) of jwm, openbox, xfwm4 and metacity alike. That is the visible frame:
-// metacity's X frame window is larger, by borders that take no clicks and draw only a shadow.
-// A window placed by its own top left (static gravity, which is how Qt asks for a window it
-// was told to put at a point before it is shown) keeps that top left under all of them, with
-// or without a compositor (their own, or picom beside openbox), with the frame round it; none
-// of them moves it after mapping. Without a window manager there is no frame and gravity does
-// nothing.
+// server itself (see x11/X11.h): Qt learns a window's position from the window manager's
+// notices, which can arrive late and out of order while the window is being framed, so that Qt
+// may believe a window is where it is not. Elsewhere it goes through Qt.
 
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 
-#include <chrono>
 #include <optional>
 
 class QWidget;
 class QWindow;
-struct xcb_connection_t;
 
 class WindowPlace {
 public:
@@ -51,20 +39,15 @@ public:
         QRect frame;    // the visible frame, title bar included (the window itself when unframed)
         QPoint client;  // the window's own top left
     };
-    bool OnX11() const { return x11_ != nullptr; }
+    bool OnX11() const { return onX11_; }
 
     // Nothing when the window system cannot say (the window is gone, say).
     std::optional<Now> Query() const;
 
-    // How long a window manager is given to say what frame it will put round a window: the
-    // managers here answer within milliseconds, but a busy machine (two processors building)
-    // has kept one waiting for over 400 ms.
-    static constexpr std::chrono::milliseconds kFrameAnswer{2000};
-
     // The frame the window will get, asked before it is mapped: none where no window manager
-    // runs; nothing where the manager cannot say or does not answer within kFrameAnswer (it is
-    // then not asked again), and off X11, where the compositor decides alone. The manager reads
-    // the window as it stands, size hints and all, so it is asked once they are final.
+    // runs; nothing where the manager cannot say or does not answer in time (it is then not
+    // asked again), and off X11, where the compositor decides alone. The manager reads the
+    // window as it stands, size hints and all, so it is asked once they are final.
     std::optional<QMargins> AskFrame() const;
 
     // The free area of the window's screen (without panels).
@@ -90,5 +73,5 @@ public:
 
 private:
     QWindow* window_;
-    xcb_connection_t* x11_ = nullptr;
+    bool onX11_ = false;
 };
