@@ -1,9 +1,13 @@
 #include "WindowPlace.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstdlib>
 
 #include <vector>
 
@@ -95,4 +99,116 @@ void WindowPlace::MoveClient(QPoint topLeft) const {
 
 void WindowPlace::ClearBaseSize(QWindow* window) {
     if (window->baseSize().width() < 0 || window->baseSize().height() < 0) window->setBaseSize(QSize(0, 0));
+}
+
+BoxPlace::BoxPlace(QWidget* box, QMargins guess) : QObject(box), box_(box), expected_(guess) {
+    box->installEventFilter(this);
+}
+
+QMargins BoxPlace::LearnFrame() {
+    settled_ = false;
+    corrections_ = 0;
+    box_->winId();
+    QWindow* window = box_->windowHandle();
+    WindowPlace::ClearBaseSize(window);
+    if (screen_ == nullptr) {
+        window->installEventFilter(this);
+        QObject::connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) { Follow(screen); });
+        Follow(window->screen());
+    }
+    const WindowPlace place(window);
+    const std::optional<QMargins> frame = place.AskFrame();
+    // Only an X server says where a window really is; elsewhere the guess stands.
+    learnt_ = frame.has_value() || !place.OnX11();
+    const qreal ratio = box_->devicePixelRatioF();
+    if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
+                                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+    // A manager that cannot say gives a box the frame it gave the last one, not always the
+    // window's.
+    else if (learntLast && place.OnX11()) expected_ = *learntLast;
+    return expected_;
+}
+
+void BoxPlace::PlaceBeforeMapping() {
+    // Not mapped yet: on X11 Qt asks for the client's top left, and the frame goes round it;
+    // elsewhere Qt places the frame.
+    const WindowPlace place(box_->windowHandle());
+    const QRect area = place.ToQt(Monitor());
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, box_->size().grownBy(expected_), area);
+    box_->move(place.OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top()) : outer.topLeft());
+    settled_ = learnt_;
+}
+
+// Moved, or exposed once it is mapped and framed: corrected while it is not settled.
+bool BoxPlace::eventFilter(QObject* watched, QEvent* event) {
+    if (!settled_ && ((watched == box_ && event->type() == QEvent::Move) ||
+                      (watched == box_->windowHandle() && event->type() == QEvent::Expose)))
+        Correct();
+    return QObject::eventFilter(watched, event);
+}
+
+// The free area of the monitor the box goes to, in the window system's pixels: the one that
+// holds the window it belongs to, else the one that holds the box.
+QRect BoxPlace::Monitor() const {
+    QWidget* owner = box_->parentWidget() != nullptr ? box_->parentWidget()->window() : nullptr;
+    if (owner != nullptr && owner->isVisible() && owner->windowHandle() != nullptr)
+        return WindowPlace(owner->windowHandle()).MonitorArea();
+    return WindowPlace(box_->windowHandle()).MonitorArea();
+}
+
+// Mapped with a guessed frame: measured on the X server's word, moved until the frame it really
+// got stands centred.
+void BoxPlace::Correct() {
+    QWindow* window = box_->windowHandle();
+    if (window == nullptr || !window->isExposed()) return;
+    Centre(Monitor());
+}
+
+// Moves the mapped box for its frame to stand centred on that area, in the window system's
+// pixels.
+void BoxPlace::Centre(const QRect& area) {
+    const WindowPlace place(box_->windowHandle());
+    const std::optional<WindowPlace::Now> now = place.Query();
+    if (!now) return;
+    if (!learnt_) Remember(*now);
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, now->frame.size(), area);
+    const QPoint off = centred.topLeft() - now->frame.topLeft();
+    if (std::abs(off.x()) <= kRounding && std::abs(off.y()) <= kRounding) {
+        settled_ = true;
+        return;
+    }
+    if (++corrections_ > kCorrections) {
+        settled_ = true;
+        return;
+    }
+    place.MoveClient(now->client + off);
+}
+
+// The frame the window manager really put round the mapped box, in Qt's units.
+void BoxPlace::Remember(const WindowPlace::Now& now) {
+    const qreal ratio = box_->devicePixelRatioF();
+    const QRect client(now.client, (QSizeF(box_->size()) * ratio).toSize());
+    learntLast = QMargins(qRound((client.left() - now.frame.left()) / ratio), qRound((client.top() - now.frame.top()) / ratio),
+                          qRound((now.frame.right() - client.right()) / ratio),
+                          qRound((now.frame.bottom() - client.bottom()) / ratio));
+}
+
+// The screen the box is on: when it changes, or changes its size, an open box goes to the
+// middle of it again.
+void BoxPlace::Follow(QScreen* screen) {
+    if (screen_ != nullptr) QObject::disconnect(screen_, nullptr, this, nullptr);
+    screen_ = screen;
+    if (screen == nullptr) return;
+    QObject::connect(screen, &QScreen::availableGeometryChanged, this, [this] { Replace(); });
+    Replace();
+}
+
+// A box still being centred keeps its count of moves, so that a window manager that keeps
+// moving it (and so its screen) cannot make it bounce for ever. Centred again on the monitor
+// that holds it now.
+void BoxPlace::Replace() {
+    if (!box_->isVisible() || box_->windowHandle() == nullptr || !box_->windowHandle()->isExposed()) return;
+    if (settled_) corrections_ = 0;
+    settled_ = false;
+    Centre(WindowPlace(box_->windowHandle()).MonitorArea());
 }

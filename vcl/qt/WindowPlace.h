@@ -6,11 +6,14 @@
 // may believe a window is where it is not. Elsewhere it goes through Qt.
 
 #include <QMargins>
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <optional>
 
+class QScreen;
 class QWidget;
 class QWindow;
 
@@ -74,4 +77,50 @@ public:
 private:
     QWindow* window_;
     bool onX11_ = false;
+};
+
+// Where a box goes where the program places its windows (X11): centred on the free area of the
+// monitor that holds the window it belongs to (else its own), by the frame the window manager
+// gives it. Placed before it is mapped, from the frame the manager says it will give, so that
+// it appears centred and stays; where the manager cannot say, from a guess, and corrected as
+// the X server reports the frame, a few times at most. Once centred the box is left alone,
+// wherever the user moves it, until its screen changes, when it goes to the middle again.
+// Nothing is done where the compositor places windows (Wayland).
+class BoxPlace final : public QObject {
+public:
+    // guess: the frame taken where the manager cannot say, in Qt's units.
+    BoxPlace(QWidget* box, QMargins guess);
+
+    // Asks the frame the box will get, once the box has its final size hints (as it is shown,
+    // not mapped yet): the frame, in Qt's units.
+    QMargins LearnFrame();
+    // Moves the box, at its final size and not mapped yet, to where it goes.
+    void PlaceBeforeMapping();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Correct();
+    void Centre(const QRect& area);
+    void Remember(const WindowPlace::Now& now);
+    void Follow(QScreen* screen);
+    void Replace();
+    QRect Monitor() const;
+
+    // How many times a mapped box is moved, at most, towards the centre.
+    static constexpr int kCorrections = 4;
+    // How far from the centre a box may be left, in the screen's pixels: on a screen Qt scales
+    // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
+    static constexpr int kRounding = 1;
+
+    // The frame the last box got where the window manager could not say beforehand.
+    static inline std::optional<QMargins> learntLast;
+
+    QWidget* box_;
+    QMargins expected_;
+    bool learnt_ = false;
+    bool settled_ = false;
+    int corrections_ = 0;
+    QPointer<QScreen> screen_;
 };
