@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -58,10 +59,10 @@ public:
     xcb_ewmh_connection_t* get() { return &atoms_; }
     xcb_window_t Root() const { return atoms_.screens[0]->root; }
 
-    std::optional<QMargins> Extents(xcb_window_t window) {
+    std::optional<QMargins> Extents(xcb_window_t window) { return Extents(xcb_ewmh_get_frame_extents(&atoms_, window)); }
+    std::optional<QMargins> Extents(xcb_get_property_cookie_t asked) {
         xcb_ewmh_get_extents_reply_t extents{};
-        if (!xcb_ewmh_get_frame_extents_reply(&atoms_, xcb_ewmh_get_frame_extents(&atoms_, window), &extents, nullptr))
-            return std::nullopt;
+        if (!xcb_ewmh_get_frame_extents_reply(&atoms_, asked, &extents, nullptr)) return std::nullopt;
         return QMargins(static_cast<int>(extents.left), static_cast<int>(extents.top), static_cast<int>(extents.right),
                         static_cast<int>(extents.bottom));
     }
@@ -109,10 +110,17 @@ public:
         if (connection_ != nullptr) xcb_disconnect(connection_);
     }
 
-    // The frame for a window about to be mapped, one that cannot be resized or one that can.
-    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize) {
+    // The frame for a window about to be mapped, one that cannot be resized or one that can, of
+    // a kind (Qt's window type). A manager gives windows of a kind that cannot be resized the
+    // same frame: it is asked about the first of them only (each box is one), which saves the
+    // round trip through the manager that would stand between a click and its box.
+    // made waits for the window to exist on the server, where it is to be asked about.
+    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize, int kind, const std::function<void()>& made) {
         if (!asks_) return std::nullopt;
         if (answers_ == Answers::ForTheScreen) return ForTheScreen(fixedSize);
+        if (fixedSize)
+            if (auto known = given_.find(kind); known != given_.end()) return known->second;
+        made();
         Watch(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
         if (auto known = ewmh_->Extents(window)) {
             Watch(window, XCB_EVENT_MASK_NO_EVENT);
@@ -151,6 +159,7 @@ public:
         xcb_flush(connection_);
         if (answer) {
             answers_ = Answers::ForTheWindow;
+            if (fixedSize) given_.emplace(kind, *answer);
             return answer;
         }
         if (screenAnswered) {
@@ -201,6 +210,7 @@ private:
     bool asks_ = false;
     Answers answers_ = Answers::NotYet;
     std::optional<QMargins> screenFrame_;
+    std::map<int, QMargins> given_;  // to windows of a fixed size, by kind
 };
 
 // Whether a window manager runs, asked once.
@@ -223,10 +233,11 @@ std::optional<QMargins> AskFrame(QWindow* window) {
     Asker* asker = Asker::Get(Qt()->display());
     if (asker == nullptr) return std::nullopt;
     const xcb_window_t id = Id(window);
-    // The window made on Qt's connection exists on the server before it is asked about.
-    xcb_connection_t* connection = Qt()->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    return asker->Ask(id, window->minimumSize() == window->maximumSize());
+    return asker->Ask(id, window->minimumSize() == window->maximumSize(), static_cast<int>(window->type()), [] {
+        // The window made on Qt's connection exists on the server before it is asked about.
+        xcb_connection_t* connection = Qt()->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    });
 }
 
 std::optional<Geometry> Query(QWindow* window) {
@@ -234,24 +245,27 @@ std::optional<Geometry> Query(QWindow* window) {
     if (ewmh == nullptr) return std::nullopt;
     xcb_connection_t* connection = Qt()->connection();
     const xcb_window_t client = Id(window);
-    auto geometry = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
-    if (geometry == nullptr) return std::nullopt;
-    auto origin = Own(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, client, geometry->root, 0, 0), nullptr));
-    if (origin == nullptr) return std::nullopt;
+    // Asked together, answered in one round trip.
+    const xcb_get_geometry_cookie_t size = xcb_get_geometry(connection, client);
+    const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(connection, client, ewmh->Root(), 0, 0);
+    const xcb_get_property_cookie_t extents = xcb_ewmh_get_frame_extents(ewmh->get(), client);
+    auto geometry = Own(xcb_get_geometry_reply(connection, size, nullptr));
+    auto origin = Own(xcb_translate_coordinates_reply(connection, place, nullptr));
+    const std::optional<QMargins> frame = ewmh->Extents(extents);
+    if (geometry == nullptr || origin == nullptr) return std::nullopt;
     const QPoint topLeft(origin->dst_x, origin->dst_y);
     const QRect own(topLeft, QSize(geometry->width, geometry->height));
     // The visible frame, as the window manager states it.
-    if (auto frame = ewmh->Extents(client)) return Geometry{own.marginsAdded(*frame), topLeft};
+    if (frame) return Geometry{own.marginsAdded(*frame), topLeft};
     // Else the window's ancestor that is a child of the root, the window itself when unframed.
-    xcb_window_t frame = client;
+    xcb_window_t outermost = client;
     for (;;) {
-        auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        auto tree = Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, outermost), nullptr));
         if (tree == nullptr) return std::nullopt;
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
-        frame = tree->parent;
+        outermost = tree->parent;
     }
-    auto outer = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    auto outer = Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outermost), nullptr));
     if (outer == nullptr) return std::nullopt;
     const int border = 2 * outer->border_width;
     return Geometry{QRect(outer->x, outer->y, outer->width + border, outer->height + border), topLeft};
@@ -265,10 +279,12 @@ std::vector<QRect> Monitors() {
     // the server has it (a server without RandR and without Xinerama has neither).
     const xcb_query_extension_reply_t* xinerama = xcb_get_extension_data(connection, &xcb_xinerama_id);
     if (xinerama == nullptr || !xinerama->present) return {};
-    auto active = Own(xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr));
-    if (active == nullptr || active->state == 0) return {};
-    auto reply = Own(xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr));
-    if (reply == nullptr) return {};
+    // Asked together, answered in one round trip.
+    const xcb_xinerama_is_active_cookie_t isActive = xcb_xinerama_is_active(connection);
+    const xcb_xinerama_query_screens_cookie_t screens = xcb_xinerama_query_screens(connection);
+    auto active = Own(xcb_xinerama_is_active_reply(connection, isActive, nullptr));
+    auto reply = Own(xcb_xinerama_query_screens_reply(connection, screens, nullptr));
+    if (active == nullptr || active->state == 0 || reply == nullptr) return {};
     std::vector<QRect> heads;
     const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(reply.get());
     for (int i = 0; i < xcb_xinerama_query_screens_screen_info_length(reply.get()); ++i)
