@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace x11 {
@@ -110,30 +110,28 @@ public:
         if (connection_ != nullptr) xcb_disconnect(connection_);
     }
 
-    // The frame for a window about to be mapped, one that cannot be resized or one that can, of
-    // a kind (Qt's window type). A manager gives windows of a kind that cannot be resized the
-    // same frame: it is asked about the first of them only (each box is one), which saves the
-    // round trip through the manager that would stand between a click and its box.
-    // made waits for the window to exist on the server, where it is to be asked about.
-    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize, int kind, const std::function<void()>& made) {
+    // The frame for a window about to be mapped, one that cannot be resized or one that can.
+    // Each window is asked about, though a manager gives every box the same frame: the answer
+    // also tells that the manager has read the window's hints, which mutter (through XWayland)
+    // reads in its own time; a box mapped without that wait is at times placed there half its
+    // title bar off the centre. made waits for the window to exist on the server.
+    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize, const std::function<void()>& made) {
         if (!asks_) return std::nullopt;
         if (answers_ == Answers::ForTheScreen) return ForTheScreen(fixedSize);
-        if (fixedSize)
-            if (auto known = given_.find(kind); known != given_.end()) return known->second;
         made();
-        Watch(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        if (auto known = ewmh_->Extents(window)) {
-            Watch(window, XCB_EVENT_MASK_NO_EVENT);
-            return known;
+        if (answers_ != Answers::ForTheScreenOnly) {
+            Watch(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            if (auto known = ewmh_->Extents(window)) {
+                Watch(window, XCB_EVENT_MASK_NO_EVENT);
+                return known;
+            }
         }
-        // Until the manager has answered once, it is asked about the root window as well, after
-        // the window: a manager that answers for the screen as a whole only (fluxbox) writes the
-        // frame it gives every window on the root, and one that answers for the window has done
-        // so by then, as it takes the requests in order.
-        const bool askScreen = answers_ == Answers::NotYet;
-        if (askScreen) Watch(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        xcb_ewmh_request_frame_extents(ewmh_->get(), 0, window);
-        if (askScreen) xcb_ewmh_request_frame_extents(ewmh_->get(), 0, root_);
+        // A manager that answers for the screen as a whole only is asked about the root window,
+        // where it writes the frame it gives every window.
+        const bool askScreen = answers_ == Answers::ForTheScreenOnly;
+        const xcb_window_t asked = askScreen ? root_ : window;
+        Watch(asked, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        xcb_ewmh_request_frame_extents(ewmh_->get(), 0, asked);
         xcb_flush(connection_);
         const xcb_atom_t extents = ewmh_->get()->_NET_FRAME_EXTENTS;
         const auto deadline = std::chrono::steady_clock::now() + kFrameAnswer;
@@ -143,8 +141,8 @@ public:
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notice->atom == extents) {
-                    if (notice->window == window) answer = ewmh_->Extents(window);
-                    else if (notice->window == root_) screenAnswered = true;
+                    if (notice->window == asked && askScreen) screenAnswered = true;
+                    else if (notice->window == asked) answer = ewmh_->Extents(window);
                 }
                 std::free(event);
             }
@@ -154,12 +152,10 @@ public:
             pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
             ::poll(&wait, 1, static_cast<int>(left.count()));
         }
-        Watch(window, XCB_EVENT_MASK_NO_EVENT);
-        if (askScreen) Watch(root_, XCB_EVENT_MASK_NO_EVENT);
+        Watch(asked, XCB_EVENT_MASK_NO_EVENT);
         xcb_flush(connection_);
         if (answer) {
             answers_ = Answers::ForTheWindow;
-            if (fixedSize) given_.emplace(kind, *answer);
             return answer;
         }
         if (screenAnswered) {
@@ -173,7 +169,8 @@ public:
     }
 
 private:
-    enum class Answers { NotYet, ForTheWindow, ForTheScreen };
+    // ForTheScreenOnly: known to answer for the screen, not asked yet; ForTheScreen: answered.
+    enum class Answers { NotYet, ForTheWindow, ForTheScreenOnly, ForTheScreen };
 
     explicit Asker(Display* display) {
         connection_ = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
@@ -186,6 +183,24 @@ private:
         if (!ewmh_->Ready()) return;
         root_ = ewmh_->Root();
         asks_ = ewmh_->Supports(ewmh_->get()->_NET_REQUEST_FRAME_EXTENTS);
+        if (asks_ && AnswersForTheScreenOnly()) answers_ = Answers::ForTheScreenOnly;
+    }
+
+    // fluxbox (1.3.5) names the request among what it supports but answers it only for the
+    // root window: asked about a window about to be mapped, it would keep the program's first
+    // window waiting kFrameAnswer before it appears.
+    bool AnswersForTheScreenOnly() {
+        xcb_window_t check = XCB_WINDOW_NONE;
+        if (!xcb_ewmh_get_supporting_wm_check_reply(ewmh_->get(), xcb_ewmh_get_supporting_wm_check(ewmh_->get(), root_),
+                                                    &check, nullptr))
+            return false;
+        // fluxbox names itself in a STRING, which the EWMH library reads only as UTF8_STRING.
+        auto reply = Own(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, check, ewmh_->get()->_NET_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr));
+        if (reply == nullptr || reply->format != 8) return false;
+        const std::string_view said(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+        return said == "Fluxbox";
     }
 
     void Watch(xcb_window_t window, std::uint32_t events) {
@@ -210,7 +225,6 @@ private:
     bool asks_ = false;
     Answers answers_ = Answers::NotYet;
     std::optional<QMargins> screenFrame_;
-    std::map<int, QMargins> given_;  // to windows of a fixed size, by kind
 };
 
 // Whether a window manager runs, asked once.
@@ -233,7 +247,7 @@ std::optional<QMargins> AskFrame(QWindow* window) {
     Asker* asker = Asker::Get(Qt()->display());
     if (asker == nullptr) return std::nullopt;
     const xcb_window_t id = Id(window);
-    return asker->Ask(id, window->minimumSize() == window->maximumSize(), static_cast<int>(window->type()), [] {
+    return asker->Ask(id, window->minimumSize() == window->maximumSize(), [] {
         // The window made on Qt's connection exists on the server before it is asked about.
         xcb_connection_t* connection = Qt()->connection();
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
