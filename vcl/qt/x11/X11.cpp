@@ -37,8 +37,11 @@ Owned<Reply> Own(Reply* reply) {
     return Owned<Reply>(reply, &std::free);
 }
 
+// Qt's X11 application, where Qt shows windows on an X server (the offscreen platform has the
+// interface, without a connection).
 QNativeInterface::QX11Application* Qt() {
-    return qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* qt = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return qt != nullptr && qt->connection() != nullptr ? qt : nullptr;
 }
 
 // The EWMH atoms on a connection, interned once.
@@ -308,8 +311,7 @@ std::vector<QRect> Monitors() {
 
 bool ClosedForWantOfMemory() {
     auto* qt = Qt();
-    xcb_connection_t* connection = qt != nullptr ? qt->connection() : nullptr;  // none on offscreen
-    return connection != nullptr && xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT;
+    return qt != nullptr && xcb_connection_has_error(qt->connection()) == XCB_CONN_CLOSED_MEM_INSUFFICIENT;
 }
 
 void MoveClient(QWindow* window, QPoint topLeft) {
