@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 
@@ -19,6 +18,7 @@
 #include <typeinfo>
 
 #include "vcl/Translate.h"
+#include "x11/X11.h"
 
 namespace {
 
@@ -37,11 +37,7 @@ bool RoomForAThread() noexcept;
 // it finds no memory for an image or a thread.
 void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (watching.load() && !RoomForAThread()) MemoryWatch::End();
-    if (watching.load() && qGuiApp != nullptr)
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            if (xcb_connection_t* connection = x11->connection();  // none on offscreen
-                connection != nullptr && xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
-                MemoryWatch::End();
+    if (watching.load() && x11::ClosedForWantOfMemory()) MemoryWatch::End();
     if (previousMessages != nullptr) previousMessages(type, context, text);
 }
 

@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "DestroyedWindows.h"
 #include "DisplayProbe.h"
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
@@ -28,6 +27,7 @@
 #include "StartupLog.h"
 #include "WindowPlace.h"
 #include "vcl/Translate.h"
+#include "x11/X11.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ private:
         // every loop ends, the box's included, and the click under way runs through without
         // showing more. A box destroyed so counts as closed, so the window is not left waiting
         // for it, and so does the lesson, which the next F1 shows again.
-        const DestroyedWindows destroyed([this, &window](QWidget& widget) {
+        const x11::DestroyedWindows destroyed([this, &window](QWidget& widget) {
             if (&widget == &window) {
                 gone_ = true;
                 QCoreApplication::exit(0);
