@@ -24,9 +24,8 @@
 namespace x11 {
 namespace {
 
-// How long a window manager is given to say what frame it will put round a window: the
-// managers here answer within milliseconds, but a busy machine (two processors building) has
-// kept one waiting for over 400 ms.
+// How long a window manager is given to say what frame it will put round a window: far
+// longer than a manager takes, even on a busy machine.
 constexpr std::chrono::milliseconds kFrameAnswer{2000};
 
 template <typename Reply>
