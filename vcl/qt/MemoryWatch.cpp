@@ -1,18 +1,23 @@
 #include "MemoryWatch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -33,16 +38,83 @@ std::terminate_handler previousTerminate = nullptr;
 QtMessageHandler previousMessages = nullptr;
 bool RoomForAThread() noexcept;
 
+// The connection to the X server while Qt has it (none on Wayland or offscreen). xcb closes it
+// when it finds no memory for a request or a reply, and says so only in its error: a thread of
+// Qt's waiting for a reply then waits for ever, as the thread that reads the replies waits on
+// a socket that stays silent. Looked at while the lock is held.
+std::mutex displayLock;
+xcb_connection_t* display = nullptr;
+
+// Ends the program when the display was lost for want of memory. Allocates nothing.
+void EndIfDisplayLost() {
+    const std::lock_guard<std::mutex> lock(displayLock);
+    if (display != nullptr && xcb_connection_has_error(display) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
+        MemoryWatch::End();
+}
+
 // Each of Qt's messages (on any thread) is a moment to look: Qt warns before it ends, and when
 // it finds no memory for an image or a thread.
 void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (watching.load() && !RoomForAThread()) MemoryWatch::End();
-    if (watching.load() && qGuiApp != nullptr)
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            if (xcb_connection_t* connection = x11->connection();  // none on offscreen
-                connection != nullptr && xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
-                MemoryWatch::End();
+    if (watching.load()) EndIfDisplayLost();
     if (previousMessages != nullptr) previousMessages(type, context, text);
+}
+
+// Qt's teardown takes a moment; where it takes longer, it waits for ever: on its thread that
+// reads from the X server, for an event that thread never got (xcb drops an event it has no
+// memory for). Only a failed allocation does that, so past this grace memory has run out.
+constexpr std::int64_t kTeardownGrace = 5'000'000'000;  // nanoseconds
+std::atomic<std::int64_t> teardownEnds{0};               // none while Qt is not torn down
+
+std::int64_t Now() noexcept {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// A thread of the watch's own looks at the display and the teardown twice a second, as the
+// thread that would find them stuck may be the one waiting for ever. It is started as Qt
+// comes up, with a small stack, allocates nothing as it looks, and is told to stop through an
+// eventfd.
+constexpr int kLookEvery = 500;  // milliseconds
+int stopLooking = -1;
+pthread_t looker;
+bool looking = false;
+
+void* Look(void*) {
+    pollfd stop{stopLooking, POLLIN, 0};
+    while (poll(&stop, 1, kLookEvery) <= 0) {
+        EndIfDisplayLost();
+        const std::int64_t ends = teardownEnds.load();
+        if (ends != 0 && Now() > ends) MemoryWatch::End();
+    }
+    return nullptr;
+}
+
+// Starts the thread that looks; where it cannot start, no other thread of Qt's could either:
+// memory has run out.
+void StartLooking() {
+    if (looking) return;
+    stopLooking = eventfd(0, EFD_CLOEXEC);
+    if (stopLooking < 0) MemoryWatch::End();
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+    looking = pthread_create(&looker, &attributes, &Look, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!looking) MemoryWatch::End();
+}
+
+void StopLooking() {
+    if (looking) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(stopLooking, &one, sizeof one);
+        pthread_join(looker, nullptr);
+        looking = false;
+    }
+    if (stopLooking >= 0) close(stopLooking);
+    stopLooking = -1;
+    teardownEnds = 0;
 }
 
 // The stack a thread gets, learnt as the watch starts.
@@ -113,16 +185,38 @@ MemoryWatch::MemoryWatch() {
     for (std::size_t i = 0; i < std::size(kCrashes); ++i) sigaction(kCrashes[i], &crash, &previousCrash[i]);
     previousNewHandler = std::set_new_handler(&AllocationFailed);
     previousTerminate = std::set_terminate(&Terminate);
+    previousMessages = qInstallMessageHandler(&Message);
     watching = true;
 }
 
-void MemoryWatch::WatchDisplay() { previousMessages = qInstallMessageHandler(&Message); }
+void MemoryWatch::WatchConnection() {
+    if (qGuiApp != nullptr)
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            const std::lock_guard<std::mutex> lock(displayLock);
+            display = x11->connection();
+        }
+    StartLooking();
+}
+
+void MemoryWatch::BeforeTeardown() {
+    EndIfDisplayLost();
+    {
+        const std::lock_guard<std::mutex> lock(displayLock);
+        display = nullptr;
+    }
+    teardownEnds = Now() + kTeardownGrace;
+}
 
 void MemoryWatch::EndWithoutRoomForThreads() {
     if (!RoomForAThread()) End();
 }
 
 MemoryWatch::~MemoryWatch() {
+    StopLooking();
+    {
+        const std::lock_guard<std::mutex> lock(displayLock);
+        display = nullptr;
+    }
     watching = false;
     if (previousMessages != nullptr) qInstallMessageHandler(previousMessages);
     previousMessages = nullptr;

@@ -9,17 +9,26 @@
 class MemoryWatch {
 public:
     // The calling thread is the program's; until an InQt says otherwise it runs the program's
-    // own code.
+    // own code. Made before Qt starts: from then on also when Qt warns with no room left for a
+    // thread's stack, or its connection to the X server breaks for want of memory, and when it
+    // would end the process in words of its own (its start-up, which could not load its
+    // platform for want of memory, included).
     MemoryWatch();
     ~MemoryWatch();
     MemoryWatch(const MemoryWatch&) = delete;
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
-    // From now on also when Qt warns with no memory left (of an image it could not make, say),
-    // or its connection to the X server breaks for want of memory (xcb closes it when it
-    // cannot get any), when Qt would end the process in words of its own. Once Qt's start-up
-    // has given up standard error.
-    void WatchDisplay();
+    // Qt has come up: from now on also when its connection to the X server is closed for want
+    // of memory (xcb closes it when it cannot get any), looked at twice a second on a thread
+    // of the watch's own, as Qt's may wait for ever on a connection closed so. Where that
+    // thread cannot start, memory has run out and the program ends as below.
+    void WatchConnection();
+
+    // Before Qt is torn down: a connection lost for want of memory ends the program here (Qt's
+    // teardown would wait for ever on its threads), and the connection, about to go, is no
+    // longer looked at. A teardown that has not ended within a few seconds waits for ever on
+    // an event lost for want of memory: the program ends as below. Until the watch goes.
+    void BeforeTeardown();
 
     // Qt has come up, but without room for a thread's stack it could not start its own (it
     // warns and goes on) and would wait for ever for what they bring: then the program ends
