@@ -38,18 +38,20 @@ std::terminate_handler previousTerminate = nullptr;
 QtMessageHandler previousMessages = nullptr;
 bool RoomForAThread() noexcept;
 
-// The connection to the X server while Qt has it (none on Wayland or offscreen). xcb closes it
-// when it finds no memory for a request or a reply, and says so only in its error: a thread of
-// Qt's waiting for a reply then waits for ever, as the thread that reads the replies waits on
-// a socket that stays silent. Looked at while the lock is held.
+// The connections to the X server that are looked at: Qt's while it has one (none on Wayland or
+// offscreen), and any other of the program's. xcb closes a connection when it finds no memory
+// for a request or a reply, and says so only in its error: a thread waiting for a reply on it
+// then waits for ever, on a socket that stays silent. Looked at while the lock is held.
 std::mutex displayLock;
-xcb_connection_t* display = nullptr;
+xcb_connection_t* displays[4] = {};
+xcb_connection_t* qtDisplay = nullptr;
 
-// Ends the program when the display was lost for want of memory. Allocates nothing.
+// Ends the program when a display was lost for want of memory. Allocates nothing.
 void EndIfDisplayLost() {
     const std::lock_guard<std::mutex> lock(displayLock);
-    if (display != nullptr && xcb_connection_has_error(display) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
-        MemoryWatch::End();
+    for (xcb_connection_t* display : displays)
+        if (display != nullptr && xcb_connection_has_error(display) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
+            MemoryWatch::End();
 }
 
 // Each of Qt's messages (on any thread) is a moment to look: Qt warns before it ends, and when
@@ -189,21 +191,32 @@ MemoryWatch::MemoryWatch() {
     watching = true;
 }
 
-void MemoryWatch::WatchConnection() {
+void MemoryWatch::WatchQt() {
     if (qGuiApp != nullptr)
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            const std::lock_guard<std::mutex> lock(displayLock);
-            display = x11->connection();
-        }
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            if ((qtDisplay = x11->connection()) != nullptr) WatchConnection(qtDisplay);
     StartLooking();
+}
+
+void MemoryWatch::WatchConnection(xcb_connection_t* connection) noexcept {
+    const std::lock_guard<std::mutex> lock(displayLock);
+    for (xcb_connection_t*& display : displays)
+        if (display == nullptr) {
+            display = connection;
+            return;
+        }
+}
+
+void MemoryWatch::LeaveConnection(xcb_connection_t* connection) noexcept {
+    const std::lock_guard<std::mutex> lock(displayLock);
+    for (xcb_connection_t*& display : displays)
+        if (display == connection) display = nullptr;
 }
 
 void MemoryWatch::BeforeTeardown() {
     EndIfDisplayLost();
-    {
-        const std::lock_guard<std::mutex> lock(displayLock);
-        display = nullptr;
-    }
+    if (qtDisplay != nullptr) LeaveConnection(qtDisplay);
+    qtDisplay = nullptr;
     teardownEnds = Now() + kTeardownGrace;
 }
 
@@ -213,10 +226,8 @@ void MemoryWatch::EndWithoutRoomForThreads() {
 
 MemoryWatch::~MemoryWatch() {
     StopLooking();
-    {
-        const std::lock_guard<std::mutex> lock(displayLock);
-        display = nullptr;
-    }
+    if (qtDisplay != nullptr) LeaveConnection(qtDisplay);
+    qtDisplay = nullptr;
     watching = false;
     if (previousMessages != nullptr) qInstallMessageHandler(previousMessages);
     previousMessages = nullptr;

@@ -6,6 +6,8 @@
 // code (reading the form, a click's demonstration) it fails as in any C++ program, with
 // std::bad_alloc, which the program reports in its error box.
 
+struct xcb_connection_t;
+
 class MemoryWatch {
 public:
     // The calling thread is the program's; until an InQt says otherwise it runs the program's
@@ -18,11 +20,17 @@ public:
     MemoryWatch(const MemoryWatch&) = delete;
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
-    // Qt has come up: from now on also when its connection to the X server is closed for want
-    // of memory (xcb closes it when it cannot get any), looked at twice a second on a thread
-    // of the watch's own, as Qt's may wait for ever on a connection closed so. Where that
-    // thread cannot start, memory has run out and the program ends as below.
-    void WatchConnection();
+    // Qt has come up: from now on also when its connection to the X server, or another of the
+    // program's (WatchConnection), is closed for want of memory (xcb closes it when it cannot
+    // get any), looked at twice a second on a thread of the watch's own, as the thread waiting
+    // on a connection closed so waits for ever. Where that thread cannot start, memory has run
+    // out and the program ends as below.
+    void WatchQt();
+
+    // A connection of the program's own to the X server is looked at as Qt's is, until it is
+    // left (before it is disconnected). A few at most; any watch, or none, may be on.
+    static void WatchConnection(xcb_connection_t* connection) noexcept;
+    static void LeaveConnection(xcb_connection_t* connection) noexcept;
 
     // Before Qt is torn down: a connection lost for want of memory ends the program here (Qt's
     // teardown would wait for ever on its threads), and the connection, about to go, is no

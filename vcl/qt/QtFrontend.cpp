@@ -234,7 +234,7 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     return InQtCode([&]() -> std::unique_ptr<Frontend> {
         StartupLog log;
         auto application = std::make_unique<QApplication>(commandLine->count, commandLine->pointers.data());
-        watch->WatchConnection();
+        watch->WatchQt();
         // Where the start-up gives up, Qt goes under the watch's eye too.
         struct Leave {
             MemoryWatch* watch;

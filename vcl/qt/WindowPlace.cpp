@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MemoryWatch.h"
+
 namespace {
 
 template <typename Reply>
@@ -58,7 +60,9 @@ public:
         return asker.connection_ != nullptr ? &asker : nullptr;
     }
     ~Asker() {
-        if (connection_ != nullptr) xcb_disconnect(connection_);
+        if (connection_ == nullptr) return;
+        MemoryWatch::LeaveConnection(connection_);
+        xcb_disconnect(connection_);
     }
 
     std::optional<QMargins> Ask(xcb_window_t window, std::chrono::milliseconds patience) {
@@ -108,6 +112,7 @@ private:
             connection_ = nullptr;
             return;
         }
+        MemoryWatch::WatchConnection(connection_);
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         extents_ = Intern(connection_, "_NET_FRAME_EXTENTS");
         const xcb_atom_t request = Intern(connection_, "_NET_REQUEST_FRAME_EXTENTS");
