@@ -2,16 +2,15 @@
 """The program's window when memory runs out: on a private X server with a window manager, a
 run presses the focused button, looks at each box as it comes (a picture of it tells the error
 box, with its icon and a text, from the others), closes it, and then closes the window. At a
-sample of its allocations, that allocation alone fails, and then every allocation from it on.
-No run may hang: each ends within a few seconds, either with status 0 and what the whole run
+sample of its allocations, that allocation alone fails, and then every allocation from it on;
+then memory runs out for real, under limits of the address space just below what the whole run
+needs. No run may hang: each ends within a few seconds, with status 0 and what the whole run
 shows, or with status 0 after the error box with its text ("Out of memory."), or with status 1
-and the one line "Szablony: out of memory". Status 0 with boxes lost is a fault. Qt's GUI
-libraries are built without exceptions and use what malloc gives them unchecked, so a failure
-there, with memory to spare besides, can end the run in a crash (SIGSEGV) the program cannot
-tell from any other, or in an abort (SIGABRT) or a trap (SIGTRAP) of GLib's, which says in
-words of its own that malloc failed: that is counted and shown, not failed. Then memory runs
-out for real, under limits of the address space just below what the whole run needs: there too
-no run may hang, and a crash inside Qt is counted and shown.
+and the one line "Szablony: out of memory" (after the words of a library that found no memory,
+Qt's, GLib's or the C library's, where it said so first). Status 0 with boxes lost is a fault.
+Qt's GUI libraries use what malloc gives them unchecked, and a failure there ends in a crash;
+the program tells most from other crashes (errno still says no memory), but not a crash that
+comes later: that is counted and shown, not failed.
 
     out_of_memory_test.py PROGRAM FAILING_ALLOCATIONS_LIBRARY
 """
@@ -133,6 +132,29 @@ class Session:
             return status, boxes, errors.read()
 
 
+def outcome_of(status, boxes, errors, whole_boxes):
+    """How a run ended, and whether that is a fault."""
+    if status is None:
+        return "no end", True
+    if status == 0 and not errors:
+        if "error box" in boxes:
+            return "box with text", False
+        return ("whole run", False) if boxes == whole_boxes else ("boxes lost", True)
+    if status == 0 and b"runs in the terminal instead" in errors:
+        return "the terminal", False  # Qt could not come up
+    if status == 1 and errors == LINE:
+        return "one line and 1", False
+    if status == 1 and errors.endswith(LINE):
+        # Qt, GLib or the C library said in words of its own that an allocation failed.
+        return "a library's words, then the line and 1", False
+    if status == 127 and b"error while loading shared libraries" in errors:
+        return "not loaded", False  # no room for the program's own libraries
+    if status in (-signal.SIGSEGV, -signal.SIGABRT, -signal.SIGTRAP):
+        # A crash in Qt's code that nothing told from any other. Shown, not failed.
+        return "crash in Qt", False
+    return f"status {status}", True
+
+
 def main():
     program, library = sys.argv[1], sys.argv[2]
     runtime = tempfile.mkdtemp(prefix="szablony-oom-")
@@ -157,34 +179,25 @@ def main():
         points = sorted({1, 3, 10, 30, 55, 100, 300, 1000, 3000, 10000, total // 2, total * 9 // 10,
                          total - 50, total - 20} & set(range(1, total + 1)))
 
+        faults = []
+
+        def judge(case, result):
+            status, boxes, errors = result
+            outcome, fault = outcome_of(status, boxes, errors, whole_boxes)
+            if fault:
+                faults.append(f"{case}: {outcome} after {session.last_duration:.0f} s, boxes {boxes!r}, "
+                              f"{errors[:300]!r}")
+            return outcome
+
         outcomes = {"whole run": 0, "box with text": 0, "one line and 1": 0, "crash in Qt": 0}
-        table, faults = [], []
+        table = []
         for only in (True, False):
             for point in points:
                 settings = {"SZABLONY_FAIL_ALLOCATION": point}
                 if only:
                     settings["SZABLONY_FAIL_ONLY"] = 1
                 case = f"allocation {point} {'alone' if only else 'and every one after it'}"
-                status, boxes, errors = session.run(**settings)
-                if status is None:
-                    outcome = "no end"
-                    faults.append(f"{case}: no end within {session.seconds:.0f} s")
-                elif status == 0 and not errors and "error box" in boxes:
-                    outcome = "box with text"
-                elif status == 0 and not errors and boxes == whole_boxes:
-                    outcome = "whole run"
-                elif status == 1 and errors == LINE:
-                    outcome = "one line and 1"
-                elif status in (-signal.SIGSEGV, -signal.SIGABRT, -signal.SIGTRAP):
-                    # SIGSEGV in Qt's code; GLib, under Qt, aborts or traps on a failed
-                    # allocation of its own, in words of its own.
-                    outcome = "crash in Qt"
-                elif status == 0:
-                    outcome = "boxes lost"
-                    faults.append(f"{case}: status 0 without the error box, boxes {boxes!r}")
-                else:
-                    outcome = f"status {status}"
-                    faults.append(f"{case}: status {status} with {errors[:300]!r}")
+                outcome = judge(case, session.run(**settings))
                 outcomes[outcome] = outcomes.get(outcome, 0) + 1
                 table.append(f"  {case}: {outcome}")
         print(f"{total} allocations in the whole run; {len(points)} points, each failing alone and from it on:")
@@ -194,9 +207,12 @@ def main():
         # Memory running out for real, under a limit of the address space a little below the
         # least the whole run needs (found by halving). Below some point the program cannot
         # even be loaded, or Qt does not come up and the terminal runs instead: those count
-        # too. Here the program must not crash.
+        # too.
+        halving = []
+
         def whole(limit):
             status, boxes, errors = session.run(address_space=limit)
+            halving.append(f"{limit >> 10} KiB: {outcome_of(status, boxes, errors, whole_boxes)[0]}")
             return status == 0 and boxes == whole_boxes and not errors
 
         low, high = 32 << 20, 4 << 30
@@ -205,34 +221,12 @@ def main():
         while high - low > 1 << 20:
             middle = (low + high) // 2
             low, high = (low, middle) if whole(middle) else (middle, high)
+        print("halving the address space:", ", ".join(halving))
         limits = [high - step * (high // 100) for step in (1, 2, 3, 5, 8, 12, 20, 30)]
         limited = {}
         for limit in limits:
             case = f"address space {limit >> 10} KiB"
-            status, boxes, errors = session.run(address_space=limit)
-            if status is None:
-                outcome = "no end"
-                faults.append(f"{case}: no end within {session.seconds:.0f} s")
-            elif status == 0 and boxes == whole_boxes and not errors:
-                outcome = "whole run"
-            elif status == 0 and not errors and "error box" in boxes:
-                outcome = "box with text"
-            elif status == 0 and b"runs in the terminal instead" in errors:
-                outcome = "the terminal"
-            elif status == 1 and errors == LINE:
-                outcome = "one line and 1"
-            elif status == 127 and b"error while loading shared libraries" in errors:
-                outcome = "not loaded"
-            elif status == 1 and errors.endswith(LINE):
-                # Qt said in words of its own that it could not come up, then the program its line.
-                outcome = "Qt's words, then the line and 1"
-            elif status in (-signal.SIGSEGV, -signal.SIGABRT, -signal.SIGTRAP):
-                # Not yet mended: with a few megabytes still free a failed allocation in Qt's
-                # code can crash it, and the room left then tells nothing. Shown, not failed.
-                outcome = "crash in Qt"
-            else:
-                outcome = f"status {status}"
-                faults.append(f"{case}: status {status} with {errors[:300]!r}")
+            outcome = judge(case, session.run(address_space=limit))
             limited[outcome] = limited.get(outcome, 0) + 1
             print(f"  {case}: {outcome}")
         print(f"the whole run needs {high >> 10} KiB of address space; below it:",

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -132,12 +133,24 @@ bool RoomForAThread() noexcept {
 }
 
 // Qt's GUI code uses what malloc gives it unchecked: a failed allocation there ends in a crash.
-// A crash with no room left is said as memory running out; any other takes its course.
+// A crash with no room left, or one that follows a failed allocation, is said as memory running
+// out; any other takes its course.
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP};
+constexpr std::uintptr_t kNearZero = 64 << 10;  // the pages no object is mapped at
 struct sigaction previousCrash[std::size(kCrashes)];
 
+// A crash that follows a failed allocation: errno still says no memory (as malloc left it), and
+// the fault is at an address near zero (the null pointer malloc gave, used unchecked), or GLib
+// ends the process, which it does when malloc fails it.
+bool AfterFailedAllocation(int signal, const siginfo_t& info, int error) noexcept {
+    if (error != ENOMEM) return false;
+    if (signal == SIGSEGV || signal == SIGBUS) return reinterpret_cast<std::uintptr_t>(info.si_addr) < kNearZero;
+    return signal == SIGABRT || signal == SIGTRAP;
+}
+
 void Crashed(int signal, siginfo_t* info, void*) {
-    if (!RoomForAThread()) MemoryWatch::End();
+    const int error = errno;
+    if (!RoomForAThread() || AfterFailedAllocation(signal, *info, error)) MemoryWatch::End();
     // The handling there was before comes back (a sanitizer's report, or the default): a fault
     // comes again as the handler returns and meets it; abort raises again by itself; a trap,
     // or a signal another process sent, is raised again here.
