@@ -132,6 +132,15 @@ class Session:
             return status, boxes, errors.read()
 
 
+def read_count(path):
+    """The allocations a run made, which the failing allocator writes as the run ends normally."""
+    try:
+        with open(path) as file:
+            return int(file.read())
+    except (OSError, ValueError):
+        return None
+
+
 def outcome_of(status, boxes, errors, whole_boxes):
     """How a run ended, and whether that is a fault."""
     if status is None:
@@ -172,8 +181,7 @@ def main():
             sys.exit(f"the run without failures ended with {status}, boxes {whole_boxes!r}: {errors!r}")
         session.seconds = max(SECONDS, 4 * session.last_duration)
         print(f"the whole run took {session.last_duration:.1f} s; a run is taken as hung after {session.seconds:.0f} s")
-        with open(count_file) as file:
-            total = int(file.read())
+        total = read_count(count_file)
         # Every decade of the run's allocations, and the last stretch, where the boxes are and
         # then Qt is torn down.
         points = sorted({1, 3, 10, 30, 55, 100, 300, 1000, 3000, 10000, total // 2, total * 9 // 10,
@@ -193,11 +201,21 @@ def main():
         table = []
         for only in (True, False):
             for point in points:
-                settings = {"SZABLONY_FAIL_ALLOCATION": point}
-                if only:
-                    settings["SZABLONY_FAIL_ONLY"] = 1
+                # A run's allocations vary by some hundreds from one run to the next: a run that
+                # ended before its point is run again at the same distance from its own end.
+                for _ in range(3):
+                    settings = {"SZABLONY_FAIL_ALLOCATION": point, "SZABLONY_COUNT_ALLOCATIONS": count_file}
+                    if only:
+                        settings["SZABLONY_FAIL_ONLY"] = 1
+                    if os.path.exists(count_file):
+                        os.remove(count_file)
+                    result = session.run(**settings)
+                    made = read_count(count_file)
+                    if made is None or made >= point:
+                        break
+                    point = max(1, made - (total - point))
                 case = f"allocation {point} {'alone' if only else 'and every one after it'}"
-                outcome = judge(case, session.run(**settings))
+                outcome = judge(case, result)
                 outcomes[outcome] = outcomes.get(outcome, 0) + 1
                 table.append(f"  {case}: {outcome}")
         print(f"{total} allocations in the whole run; {len(points)} points, each failing alone and from it on:")
