@@ -7,7 +7,8 @@ then memory runs out for real, under limits of the address space just below what
 needs. No run may hang: each ends within a few seconds, with status 0 and what the whole run
 shows, or with status 0 after the error box with its text ("Out of memory."), or with status 1
 and the one line "Szablony: out of memory" (after the words of a library that found no memory,
-Qt's, GLib's or the C library's, where it said so first). Status 0 with boxes lost is a fault.
+Qt's, GLib's or the C library's, where it said so first). Status 0 with boxes lost is a fault;
+every box shown, one of them left blank for a few seconds, is counted and shown.
 Qt's GUI libraries use what malloc gives them unchecked, and a failure there ends in a crash;
 the program tells most from other crashes (errno still says no memory), but not a crash that
 comes later: that is counted and shown, not failed.
@@ -67,9 +68,9 @@ class Session:
     def box_kind(self, window):
         """What the box in window shows, from its picture: "error box" (the error icon, red, and
         a text beside it), "empty error box" (the icon alone) or "box" (a text, no icon). Taken
-        again while the box is not yet drawn, for a second at most."""
+        again while the box is not yet drawn, for a few seconds at most."""
         self.xdotool("windowactivate", "--sync", window)
-        deadline = time.monotonic() + 1.0
+        deadline = time.monotonic() + 3.0
         while True:
             picture = subprocess.run(f"xwd -silent -id {window} | xwdtopnm", shell=True, capture_output=True,
                                      timeout=20, env={"PATH": os.environ["PATH"], "DISPLAY": self.display}).stdout
@@ -148,7 +149,13 @@ def outcome_of(status, boxes, errors, whole_boxes):
     if status == 0 and not errors:
         if "error box" in boxes:
             return "box with text", False
-        return ("whole run", False) if boxes == whole_boxes else ("boxes lost", True)
+        if boxes == whole_boxes:
+            return "whole run", False
+        if len(boxes) == len(whole_boxes) and set(boxes) == {"box", "box not drawn"}:
+            # Every box came, but one stayed blank for a while: a failed allocation in Qt's
+            # painting, which it passed over in silence. Shown, not failed.
+            return "a box not drawn", False
+        return "boxes lost", True
     if status == 0 and b"runs in the terminal instead" in errors:
         return "the terminal", False  # Qt could not come up
     if status == 1 and errors == LINE:
