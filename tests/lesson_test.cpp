@@ -14,6 +14,7 @@
 #include "Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Lesson.h"
+#include "vcl/LessonSession.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -128,46 +129,119 @@ protected:
     TForm1* form = nullptr;
 };
 
-// Every box a button shows comes from a line of that button's lesson that calls ShowMessage (in
-// a demonstration, or in a template's member that shows its values), the
-// boxes are counted from 1 within the click, and they are the boxes a real click shows.
-TEST_F(Lessons, PointEveryBoxOfEveryButtonAtTheLineThatShowsIt) {
-    for (const designed::ButtonTexts& expected : designed::Buttons()) {
-        SCOPED_TRACE(expected.button);
-        TButton& button = Button(expected.button);
-        const Lesson* lesson = LessonFor(button);
-        ASSERT_NE(lesson, nullptr);
-        EXPECT_EQ(lesson->sections.front().kind, SectionKind::Handler);
-        EXPECT_EQ(lesson->sections.front().file->name, "app/Unit1.cpp");
+// The line that shows each box of each button's click, in order.
+const std::pair<const char*, std::vector<std::string>> kBoxPlaces[] = {
+    {"Button1", {"demos/VectorDemo.cpp:16", "demos/VectorDemo.cpp:16", "demos/VectorDemo.cpp:16",
+                 "demos/VectorDemo.cpp:16", "demos/VectorDemo.cpp:16"}},
+    {"Button2", {"demos/ClassTemplates.cpp:14", "demos/ClassTemplates.cpp:17", "demos/ClassTemplates.cpp:22",
+                 "demos/ClassTemplates.cpp:26", "demos/ClassTemplates.cpp:29", "demos/ClassTemplates.cpp:33",
+                 "demos/ClassTemplates.cpp:38", "demos/ClassTemplates.cpp:40"}},
+    {"Button3", {"demos/ClassTemplates.cpp:45", "demos/ClassTemplates.cpp:48", "demos/ClassTemplates.cpp:50"}},
+    {"Button4", {"templates/TKlasaDomyslna.h:10", "demos/Specializations.cpp:16", "templates/TKlasa3.h:16",
+                 "demos/Specializations.cpp:19", "templates/TKlasaCalkowita.h:11", "demos/Specializations.cpp:22"}},
+    {"Button5", {"templates/TTablica.h:15", "demos/Specializations.cpp:27", "templates/TTablica.h:31",
+                 "demos/Specializations.cpp:30"}},
+    {"Button6", {"demos/MinComplexMeta.cpp:15", "demos/MinComplexMeta.cpp:16", "demos/MinComplexMeta.cpp:19",
+                 "demos/MinComplexMeta.cpp:22"}},
+    {"Button7", {"demos/MinComplexMeta.cpp:30"}},
+    {"Button8", {"demos/MinComplexMeta.cpp:34", "demos/MinComplexMeta.cpp:35"}},
+};
 
-        const std::vector<BoxOrigin> origins = BoxesOfClick(button);
-        ASSERT_EQ(origins.size(), expected.texts.size());
-        for (std::size_t i = 0; i < origins.size(); ++i) {
+// What a lesson session says of each box of its button's click: which box of how many, its
+// section (a demonstration's or a template's, never the handler's) and the line that shows it,
+// the last of the lines marked. The count is known without running the click twice.
+TEST_F(Lessons, SayOfEachBoxOfAClickItsNumberOfHowManyItsSectionAndLine) {
+    ASSERT_EQ(std::size(kBoxPlaces), designed::Buttons().size());
+    for (const auto& [name, places] : kBoxPlaces) {
+        SCOPED_TRACE(name);
+        TButton& button = Button(name);
+        LessonSession session;
+        ASSERT_TRUE(session.Show(button));
+        EXPECT_EQ(session.Shown()->sections.front().kind, SectionKind::Handler);
+        EXPECT_EQ(session.Shown()->sections.front().file->name, "app/Unit1.cpp");
+        struct Seen {
+            int index, count;
+            std::string place;
+            SectionKind kind;
+            std::string line;
+            bool markedLast;
+        };
+        std::vector<Seen> seen;
+        frontend.onMessage = [&](std::size_t) {
+            const std::optional<LessonBox> box = session.Open();
+            if (!box || box->section == nullptr) {
+                seen.push_back({-1, -1, "not in the lesson", SectionKind::Handler, "", false});
+                return;
+            }
+            const std::span<const LessonPlace> marks = box->Marks();
+            seen.push_back({box->index, box->count,
+                            std::string(box->shown.file->name) + ":" + std::to_string(box->shown.line),
+                            box->section->kind, std::string(box->shown.file->Line(box->shown.line)),
+                            !marks.empty() && marks.back() == box->shown});
+        };
+        int runs = 0;
+        const auto handler = button.OnClick;
+        button.OnClick = [&](TObject* sender) {
+            ++runs;
+            handler(sender);
+        };
+        button.Click();
+        EXPECT_EQ(runs, 1);
+        ASSERT_EQ(seen.size(), designed::TextsOf(name).size());
+        std::vector<std::string> shownPlaces;
+        for (std::size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE("box " + std::to_string(i + 1));
-            EXPECT_EQ(origins[i].button, &button);
-            EXPECT_EQ(origins[i].index, static_cast<int>(i + 1));
-            const LessonSection* section = lesson->Find(origins[i].file, origins[i].line);
-            ASSERT_NE(section, nullptr) << origins[i].file << ":" << origins[i].line;
-            EXPECT_NE(section->kind, SectionKind::Handler);
-            EXPECT_NE(section->file->Line(origins[i].line).find("ShowMessage("), std::string_view::npos)
-                << section->file->Line(origins[i].line);
+            shownPlaces.push_back(seen[i].place);
+            EXPECT_EQ(seen[i].index, static_cast<int>(i + 1));
+            EXPECT_EQ(seen[i].count, static_cast<int>(seen.size()));
+            EXPECT_NE(seen[i].kind, SectionKind::Handler);
+            EXPECT_NE(seen[i].line.find("ShowMessage("), std::string::npos) << seen[i].line;
+            EXPECT_TRUE(seen[i].markedLast);
         }
-        // The dry run showed nothing on the front end that was active.
-        EXPECT_TRUE(frontend.boxes.empty());
+        EXPECT_EQ(shownPlaces, places);
+        frontend.onMessage = nullptr;
+        frontend.Clear();
+
+        // Nothing to say of no box, a box of no click, of another button's, or once closed.
+        EXPECT_FALSE(session.Of(nullptr));
         EXPECT_EQ(ShowingBox(), nullptr);
+        std::optional<LessonBox> outside;
+        frontend.onMessage = [&](std::size_t) { outside = session.Open(); };
+        ShowMessage("outside");
+        EXPECT_FALSE(outside);
+        Button(std::string(name) == "Button8" ? "Button7" : "Button8").Click();
+        EXPECT_FALSE(outside);
+        session.Close();
+        button.Click();
+        EXPECT_FALSE(outside);
+        frontend.onMessage = nullptr;
     }
 }
 
-// A count that fails on the way is reported as any failed click is, and counts nothing, so that
-// no box is numbered against a wrong total.
-TEST_F(Lessons, ACountThatFailsShowsTheErrorBoxAndCountsNothing) {
+// A box that does not stand where the compiler saw the box of its number keeps its number and
+// has no count; memory running out in the click gives the error box, with nothing marked.
+TEST_F(Lessons, NumberNoBoxAgainstAWrongCount) {
     TButton& button = Button("Button8");
-    button.OnClick = [](TObject*) {
-        ShowMessage("one");
-        throw std::bad_alloc();
+    const auto handler = button.OnClick;
+    button.OnClick = [&](TObject* sender) {
+        handler(sender);
+        handler(sender);
     };
-    EXPECT_TRUE(BoxesOfClick(button).empty());
-    EXPECT_EQ(frontend.boxes, (std::vector<RecordedBox>{{true, application.Title.str(), "Out of memory."}}));
+    LessonSession session;
+    ASSERT_TRUE(session.Show(button));
+    std::vector<std::pair<int, int>> seen;
+    bool errorMarked = true;
+    frontend.onMessage = [&](std::size_t index) {
+        const std::optional<LessonBox> box = session.Open();
+        seen.emplace_back(box ? box->index : -1, box ? box->count : -1);
+        if (index == 2) throw std::bad_alloc();
+    };
+    frontend.onError = [&] { errorMarked = session.Open().has_value(); };
+    button.Click();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 0}}));
+    ASSERT_EQ(frontend.boxes.size(), 4u);
+    EXPECT_EQ(frontend.boxes.back(), (RecordedBox{true, application.Title.str(), "Out of memory."}));
+    EXPECT_FALSE(errorMarked);
 }
 
 TEST_F(Lessons, ShowTheHandlerTheDemonstrationAndTheTemplatesItUses) {
@@ -306,7 +380,9 @@ TEST_F(Lessons, GiveEachBoxTheStatementThatLedToItAndTheInstantiationItRanIn) {
         TButton& button = Button(expected.button);
         const Lesson* lesson = LessonFor(button);
         ASSERT_NE(lesson, nullptr);
-        const std::vector<BoxOrigin> origins = BoxesOfClick(button);
+        button.Click();
+        const std::vector<BoxOrigin> origins = frontend.origins;
+        frontend.Clear();
         ASSERT_EQ(lesson->boxes.size(), origins.size());
         const ButtonExpected* table = nullptr;
         for (const ButtonExpected& row : kExpectedPaths)

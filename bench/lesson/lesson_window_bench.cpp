@@ -1,7 +1,9 @@
 // How long the lesson window takes to appear, beside how long a message box takes, on the real
 // Qt front end and the display in $DISPLAY (see ./measure, which starts one of its own).
 //   BM_LessonOnF1: F1 on a button whose lesson is not shown, until the lesson has drawn itself;
-//                  each time another button, so the lesson is built afresh.
+//                  each time another button, the lesson window kept between times.
+//   BM_FirstLessonOnF1: the same in a lesson window made anew each time, so each button's
+//                  code and words are built afresh.
 //   BM_BoxOnShowMessage: ShowMessage, until its box has drawn itself.
 // Both counted to the first paint of the window, with the manual time of each iteration; the
 // window is closed again outside the timing.
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -74,7 +77,8 @@ QPushButton* Push(const char* name) {
     return program->window->findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
 }
 
-void BM_LessonOnF1(benchmark::State& state) {
+// F1 on Button3 and Button2 in turn; with fresh, the lesson window is destroyed after each.
+void LessonOnF1(benchmark::State& state, bool fresh) {
     const char* buttons[] = {"Button3", "Button2"};
     int turn = 0;
     for (auto _ : state) {
@@ -89,10 +93,18 @@ void BM_LessonOnF1(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(*painted.at - start).count());
-        LessonWindow::Shown()->close();
+        QPointer<LessonWindow> shown = LessonWindow::Shown();
+        shown->close();
         Until([] { return LessonWindow::Shown() == nullptr; });
+        if (fresh) {
+            LessonWindow::Destroyed(*shown);
+            delete shown.data();
+        }
     }
 }
+
+void BM_LessonOnF1(benchmark::State& state) { LessonOnF1(state, false); }
+void BM_FirstLessonOnF1(benchmark::State& state) { LessonOnF1(state, true); }
 
 void BM_BoxOnShowMessage(benchmark::State& state) {
     for (auto _ : state) {
@@ -110,6 +122,7 @@ void BM_BoxOnShowMessage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LessonOnF1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstLessonOnF1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoxOnShowMessage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "LessonCode.h"
 #include "LessonWindow.h"
 #include "WindowFixture.h"
 #include "vcl/Lesson.h"
@@ -630,9 +631,23 @@ struct ShownLine {
     std::string text;
 };
 
+// The lesson's code, and its status line.
+LessonCode* CodeOf(const LessonWindow& lesson) { return lesson.findChild<LessonCode*>(QStringLiteral("LessonText")); }
+std::string StatusOf(const LessonWindow& lesson) {
+    return lesson.findChild<QLabel*>(QStringLiteral("LessonStatus"))->text().toStdString();
+}
+
+// The blocks the code marks, in the order it marks them.
+std::vector<int> MarkedBlocks(const LessonCode* code) {
+    std::vector<int> blocks;
+    for (const QTextEdit::ExtraSelection& selection : code->extraSelections())
+        blocks.push_back(selection.cursor.blockNumber());
+    return blocks;
+}
+
 // A block of the lesson's text: the number painted beside it, and its text, which holds none.
 ShownLine LineOf(const LessonWindow& lesson, const QTextBlock& block) {
-    return {lesson.LineNumberOf(block.blockNumber()), block.text().toStdString()};
+    return {CodeOf(lesson)->LineNumberOf(block.blockNumber()), block.text().toStdString()};
 }
 
 // Whether Qt holds the window's input back for a modal box, as it says to the window.
@@ -661,15 +676,15 @@ bool Overlap(const Rect& a, const Rect& b) {
 // "line 12".
 std::string MarkedUnder(const LessonWindow& lesson, const Rect& box) {
     std::string covered;
-    const QPlainTextEdit* text = lesson.Text();
-    for (int marked : lesson.MarkedBlocks()) {
+    const LessonCode* text = CodeOf(lesson);
+    for (int marked : MarkedBlocks(text)) {
         const QRect line = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(marked)));
         if (!text->viewport()->rect().contains(line)) continue;
         const QRect onScreen = window_test::InScreenPixels(
             QRect(text->viewport()->mapToGlobal(QPoint(0, line.top())), QSize(text->viewport()->width(), line.height())),
             text->devicePixelRatioF());
         if (Overlap(box, {onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height()}))
-            covered += " line " + std::to_string(lesson.LineNumberOf(marked));
+            covered += " line " + std::to_string(text->LineNumberOf(marked));
     }
     return covered;
 }
@@ -716,7 +731,7 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     // The focus stays on the button, for F1 on the next one.
     EXPECT_EQ(QApplication::focusWidget(), push);
 
-    const QTextDocument* document = lesson->Text()->document();
+    const QTextDocument* document = CodeOf(*lesson)->document();
     EXPECT_TRUE(document->toPlainText().contains(
         QStringLiteral(R"(TKlasa2<int, AnsiString> a = TKlasa2<int, AnsiString>(1, "Malleus");)")));
     // The whole header, line by line and numbered, under a heading with its name and lines.
@@ -737,8 +752,8 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
     EXPECT_EQ(shown, header);
 
     // Monospace, at least as tall as the buttons' text.
-    EXPECT_TRUE(QFontInfo(lesson->Text()->font()).fixedPitch());
-    EXPECT_GE(QFontMetrics(lesson->Text()->font()).height(), QFontMetrics(push->font()).height());
+    EXPECT_TRUE(QFontInfo(CodeOf(*lesson)->font()).fixedPitch());
+    EXPECT_GE(QFontMetrics(CodeOf(*lesson)->font()).height(), QFontMetrics(push->font()).height());
 
     // On the screen, level with the window, over none of its buttons; to its right where the
     // screen has room for it there.
@@ -762,13 +777,20 @@ TEST_F(Lessons, F1ShowsTheButtonsCodeBesideTheWindowInTheWindowsTextSize) {
 // alone, centred, and Enter closes it.
 TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlocked) {
     TButton& button = Button("Button3");
-    const std::vector<BoxOrigin> origins = BoxesOfClick(button);
-    ASSERT_EQ(origins.size(), designed::TextsOf("Button3").size());
     const Lesson* expected = LessonFor(button);
     ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(expected->boxes.size(), designed::TextsOf("Button3").size());
+    // F1 runs no handler, and a press runs it once.
+    int runs = 0;
+    const auto handler = button.OnClick;
+    button.OnClick = [&](TObject* sender) {
+        ++runs;
+        handler(sender);
+    };
     LessonWindow* lesson = PressF1("Button3");
     ASSERT_NE(lesson, nullptr);
-    EXPECT_EQ(lesson->MarkedBlock(), -1);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(CodeOf(*lesson)->MarkedBlock(), -1);
 
     struct Seen {
         int marked = -1;
@@ -782,11 +804,11 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
     const BlockWatch windowWatch(window), lessonWatch(lesson);
     FrameWatcher watcher([&](QMessageBox* box) {
         Seen now;
-        now.marked = lesson->MarkedBlock();
-        const QTextBlock block = lesson->Text()->document()->findBlockByNumber(now.marked);
+        now.marked = CodeOf(*lesson)->MarkedBlock();
+        const QTextBlock block = CodeOf(*lesson)->document()->findBlockByNumber(now.marked);
         now.line = LineOf(*lesson, block);
-        now.status = lesson->Status()->text().toStdString();
-        now.inView = lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block)));
+        now.status = StatusOf(*lesson);
+        now.inView = CodeOf(*lesson)->viewport()->rect().contains(CodeOf(*lesson)->cursorRect(QTextCursor(block)));
         now.windowBlocked = windowWatch.blocked;
         now.lessonBlocked = lessonWatch.blocked;
         // The lesson stays above the window the box holds back, its marked lines clear of
@@ -798,16 +820,17 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         seen.push_back(now);
     });
     QTest::mouseClick(Child<QPushButton>("Button3"), Qt::LeftButton);
-    ASSERT_EQ(seen.size(), origins.size());
+    EXPECT_EQ(runs, 1);
+    ASSERT_EQ(seen.size(), expected->boxes.size());
     ExpectCentred(watcher.boxes, window->screen());
-    for (std::size_t i = 0; i < origins.size(); ++i) {
+    for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE("box " + std::to_string(i + 1));
-        const LessonSection* section = expected->Find(origins[i].file, origins[i].line);
-        ASSERT_NE(section, nullptr);
-        EXPECT_EQ(seen[i].marked, lesson->BlockOf(*section, origins[i].line));
-        EXPECT_EQ(seen[i].line.number, origins[i].line);
-        EXPECT_EQ(seen[i].line.text, section->file->Line(origins[i].line));
-        EXPECT_NE(seen[i].status.find(std::to_string(i + 1) + " of " + std::to_string(origins.size())),
+        const LessonPlace shown = expected->boxes[i].Shown();
+        ASSERT_NE(shown.file, nullptr);
+        EXPECT_EQ(seen[i].marked, CodeOf(*lesson)->BlockOf(shown));
+        EXPECT_EQ(seen[i].line.number, shown.line);
+        EXPECT_EQ(seen[i].line.text, shown.file->Line(shown.line));
+        EXPECT_NE(seen[i].status.find(std::to_string(i + 1) + " of " + std::to_string(seen.size())),
                   std::string::npos)
             << seen[i].status;
         EXPECT_TRUE(seen[i].inView);
@@ -817,14 +840,14 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
         EXPECT_EQ(seen[i].underBox, "") << "under the box";
         EXPECT_TRUE(seen[i].closedByEnter);
     }
-    EXPECT_EQ(lesson->MarkedBlock(), -1);
+    EXPECT_EQ(CodeOf(*lesson)->MarkedBlock(), -1);
 
     // Another button pressed: the lesson follows it.
     std::vector<std::string> titles;
     std::vector<int> marks;
     FrameWatcher other([&](QMessageBox*) {
         titles.push_back(lesson->windowTitle().toStdString());
-        marks.push_back(lesson->MarkedBlock());
+        marks.push_back(CodeOf(*lesson)->MarkedBlock());
     });
     QTest::mouseClick(Child<QPushButton>("Button8"), Qt::LeftButton);
     ASSERT_FALSE(titles.empty());
@@ -843,15 +866,15 @@ TEST_F(Lessons, WhileEachBoxIsOpenTheLessonMarksTheLineThatShowedItAndIsNotBlock
     };
     std::vector<Marked> fifth;
     FrameWatcher constructors([&](QMessageBox* box) {
-        const QTextBlock block = lesson->Text()->document()->findBlockByNumber(lesson->MarkedBlock());
-        fifth.push_back({lesson->MarkedBlocks(), lesson->Status()->text().toStdString(),
-                         lesson->Text()->viewport()->rect().contains(lesson->Text()->cursorRect(QTextCursor(block))),
+        const QTextBlock block = CodeOf(*lesson)->document()->findBlockByNumber(CodeOf(*lesson)->MarkedBlock());
+        fifth.push_back({MarkedBlocks(CodeOf(*lesson)), StatusOf(*lesson),
+                         CodeOf(*lesson)->viewport()->rect().contains(CodeOf(*lesson)->cursorRect(QTextCursor(block))),
                          MarkedUnder(*lesson, x11->Frame(Id(box)))});
     });
     QTest::mouseClick(Child<QPushButton>("Button5"), Qt::LeftButton);
     ASSERT_EQ(fifth.size(), designed::TextsOf("Button5").size());
     ASSERT_EQ(fifth[0].blocks.size(), 2u);
-    EXPECT_EQ(LineOf(*lesson, lesson->Text()->document()->findBlockByNumber(fifth[0].blocks[0])).text,
+    EXPECT_EQ(LineOf(*lesson, CodeOf(*lesson)->document()->findBlockByNumber(fifth[0].blocks[0])).text,
               "    TTablica<double, 10> nk1(0.0);");
     EXPECT_NE(fifth[0].status.find("\nTTablica<double, 10> nk1(0.0);\n"), std::string::npos) << fifth[0].status;
     EXPECT_NE(fifth[0].status.find("TTablica<double, 10>::TTablica(), T = double, STALA = 10"), std::string::npos);
@@ -868,8 +891,8 @@ TEST_F(Lessons, TheKeyboardAloneShowsSwitchesEntersAndClosesTheLessonAndSoDoesTh
     EXPECT_EQ(QApplication::focusWidget(), Child<QWidget>("Button2"));
     // F1 again on the same button: into the lesson, where the keys scroll and Escape closes it.
     PressF1("Button2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == lesson->Text(); }, 5000));
-    QScrollBar* scroll = lesson->Text()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == CodeOf(*lesson); }, 5000));
+    QScrollBar* scroll = CodeOf(*lesson)->verticalScrollBar();
     const int top = scroll->value();
     QTest::keyClick(lesson->windowHandle(), Qt::Key_PageDown);
     EXPECT_GT(scroll->value(), top);

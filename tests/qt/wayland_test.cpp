@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "LessonCode.h"
 #include "LessonWindow.h"
 #include "QtPlatform.h"
 #include "WindowFixture.h"
@@ -405,7 +406,7 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
         std::vector<int> marks;
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
-                marks.push_back(lesson->MarkedBlock());
+                marks.push_back(lesson->findChild<LessonCode*>(QStringLiteral("LessonText"))->MarkedBlock());
             return false;
         }
     } watch;
@@ -422,7 +423,7 @@ TEST_F(OnWayland, F1ShowsTheLessonWhichMarksTheLineOfEachBox) {
             EXPECT_GT(watch.marks[i], watch.marks[i - 1]);
         }
     }
-    EXPECT_EQ(lesson->MarkedBlock(), -1);
+    EXPECT_EQ(lesson->findChild<LessonCode*>(QStringLiteral("LessonText"))->MarkedBlock(), -1);
 }
 
 // The platform the program asks Qt for, from the session: where GNOME's session has XWayland the

@@ -1,9 +1,9 @@
 #include "ExactReference.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +74,13 @@ std::string DecimalDigits(const BigNumber& number) {
     return digits;
 }
 
+// The double's bits, through memcpy: the C++ library of the page's build has no std::bit_cast yet.
+std::uint64_t Bits(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // |value| exactly, as significant digits and the decimal exponent of the first one:
 // |value| = 0.digits * 10^(exponent + 1). Zero gives "0" and exponent 0.
 struct ExactDecimal {
@@ -82,7 +89,7 @@ struct ExactDecimal {
 };
 
 ExactDecimal Expand(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = Bits(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int binaryExponent = -1074;
@@ -128,16 +135,16 @@ void RoundToDigits(ExactDecimal& number, std::size_t count) {
 }
 
 std::string SpecialText(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = Bits(value);
     if ((bits & ((std::uint64_t{1} << 52) - 1)) != 0) return "NAN";
     return (bits >> 63) != 0 ? "-INF" : "INF";
 }
 
 bool IsSpecial(double value) {
-    return ((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) == 0x7FF;
+    return ((Bits(value) >> 52) & 0x7FF) == 0x7FF;
 }
 
-bool IsNegative(double value) { return (std::bit_cast<std::uint64_t>(value) >> 63) != 0; }
+bool IsNegative(double value) { return (Bits(value) >> 63) != 0; }
 
 }  // namespace
 

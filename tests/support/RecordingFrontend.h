@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vcl/Frontend.h"
+#include "vcl/Lesson.h"
 
 struct RecordedBox {
     bool error = false;
@@ -26,12 +27,19 @@ public:
     // The texts of the message boxes (not the error boxes), in order.
     std::vector<std::string> Messages() const;
     // Forgets what was recorded.
-    void Clear() { boxes.clear(); }
+    void Clear() {
+        boxes.clear();
+        origins.clear();
+    }
 
     std::vector<RecordedBox> boxes;
+    // Where each message box came from (ShowingBox), in order.
+    std::vector<BoxOrigin> origins;
     // When set, called with the index of each message box as it opens (after recording it);
     // it may throw, as a box that fails would.
     std::function<void(std::size_t)> onMessage;
+    // When set, called as each error box opens (after recording it).
+    std::function<void()> onError;
 
 private:
     ScopedFrontend scope_;

@@ -1,33 +1,41 @@
 #!/usr/bin/env python3
 """The terminal program when memory runs out: at each allocation of a run that presses a button,
-closes its boxes and quits, that allocation alone fails, and then every allocation from it on.
-Every run must end by itself (no abort, no hang) and say what happened: status 0 with either the
-whole run or an error box that says what failed, or a failure status with one line on standard
-error.
+closes its boxes and quits, that allocation alone fails, and then every allocation from it on;
+the same for a run that asks for a button's lesson first. Every run must end by itself (no
+abort, no hang) and say what happened: status 0 with either the whole run or an error box that
+says what failed, or a failure status with one line on standard error. No box of the lesson's
+click is numbered against another count than its click's.
 
     out_of_memory_test.py PROGRAM FAILING_ALLOCATIONS_LIBRARY
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
-TYPED = b"1\n\n\n\n\n\n\nq\n"
+# Typed, and for a lesson the number of boxes of its click.
+RUNS = [(b"1\n\n\n\n\n\n\nq\n", None), (b"?8\n\n\nq\n", 2)]
 
 
-def run(program, library, **settings):
+def run(program, library, typed, **settings):
     environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8",
                    "NO_COLOR": "1", "LD_PRELOAD": library}
     environment.update({key: str(value) for key, value in settings.items()})
-    return subprocess.run([program], input=TYPED, capture_output=True, env=environment, timeout=30)
+    return subprocess.run([program], input=typed, capture_output=True, env=environment, timeout=30)
 
 
 def main():
     program, library = sys.argv[1], sys.argv[2]
+    for typed, boxes in RUNS:
+        check(program, library, typed, boxes)
+
+
+def check(program, library, typed, boxes):
     with tempfile.TemporaryDirectory() as folder:
         count_file = os.path.join(folder, "count")
-        whole = run(program, library, SZABLONY_COUNT_ALLOCATIONS=count_file)
+        whole = run(program, library, typed, SZABLONY_COUNT_ALLOCATIONS=count_file)
         if whole.returncode != 0 or whole.stderr:
             sys.exit(f"the run without failures ended with {whole.returncode}: {whole.stderr!r}")
         with open(count_file) as file:
@@ -44,11 +52,15 @@ def main():
                 settings["SZABLONY_FAIL_ONLY"] = 1
             case = f"allocation {point} {'alone' if only else 'and every one after it'}"
             try:
-                result = run(program, library, **settings)
+                result = run(program, library, typed, **settings)
             except subprocess.TimeoutExpired:
                 faults.append(f"{case}: no end within 30 s")
                 continue
             errors = result.stderr.decode(errors="replace")
+            if boxes is not None:
+                for index, count in re.findall(rb"\((\d+) of (\d+)\)", result.stdout):
+                    if int(count) != boxes or not 1 <= int(index) <= boxes:
+                        faults.append(f"{case}: a box numbered {index.decode()} of {count.decode()}")
             if result.returncode < 0:
                 faults.append(f"{case}: killed by signal {-result.returncode}: {errors[:200]!r}")
             elif result.returncode == 0:
@@ -66,7 +78,7 @@ def main():
                 outcomes["failure line"] += 1
                 if errors.count("\n") != 1 or not errors.endswith("\n") or not errors.startswith("Szablony: "):
                     faults.append(f"{case}: status {result.returncode} with {errors!r}")
-    print(f"{total} allocation points, each failing alone and from it on:",
+    print(f"{typed!r}: {total} allocation points, each failing alone and from it on:",
           ", ".join(f"{name} {count}" for name, count in outcomes.items()))
     for fault in faults[:30]:
         print("FAULT:", fault)

@@ -1,6 +1,6 @@
 // The program's own window on the terminal front end, with its lessons: what "?" and a button
 // print (the code, then each box under the line that shows it), how it may be typed, and its
-// colours. Every line number comes from the lessons and the boxes' own origins, so the sources
+// colours. Every line number comes from the lessons and the paths the compiler saw, so the sources
 // may change under these tests.
 
 #include <gtest/gtest.h>
@@ -87,22 +87,20 @@ protected:
     }
 
     // What follows the words: each box of the click under the calls that led to it, from the
-    // origins of the click's boxes, then the window again.
+    // paths of the click's boxes, then the window again.
     std::string ExpectedBoxes(std::size_t number) {
         TButton& button = Button(number);
         const Lesson* lesson = LessonFor(button);
-        const std::vector<BoxOrigin> origins = BoxesOfClick(button);
         const std::vector<std::string>& texts = designed::TextsOf(button.Name().str());
-        EXPECT_EQ(origins.size(), texts.size());
+        EXPECT_EQ(lesson->boxes.size(), texts.size());
         std::string text;
-        for (std::size_t i = 0; i < origins.size() && i < texts.size(); ++i) {
-            const LessonBoxPath* path = lesson->PathOf(origins[i]);
-            if (path == nullptr) throw std::logic_error("a box without its path");
+        for (std::size_t i = 0; i < lesson->boxes.size() && i < texts.size(); ++i) {
+            const LessonBoxPath* path = &lesson->boxes[i];
             text += "\n";
             for (const LessonPlace& call : path->calls) {
                 const std::string place = std::string(call.file->name) + ":" + std::to_string(call.line);
                 text += &call == &path->calls.front()
-                            ? place + " (" + std::to_string(i + 1) + " of " + std::to_string(origins.size()) + ")\n"
+                            ? place + " (" + std::to_string(i + 1) + " of " + std::to_string(lesson->boxes.size()) + ")\n"
                             : "-> " + place + "\n";
                 text += Trimmed(call.file->Line(call.line)) + "\n";
             }
@@ -135,7 +133,15 @@ TEST_F(LessonOnTheTerminal, PrintsEachButtonsCodeThenEachBoxUnderTheLineThatShow
         EXPECT_NE(window.find("  " + std::to_string(number) + "  " + Button(number).Caption.str() + "\n"),
                   std::string::npos);
         const std::size_t boxes = designed::TextsOf(Button(number).Name().str()).size();
+        // The press runs its handler once: nothing runs it beforehand to count its boxes.
+        int runs = 0;
+        const auto handler = Button(number).OnClick;
+        Button(number).OnClick = [&](TObject* sender) {
+            ++runs;
+            handler(sender);
+        };
         const std::string output = RunOn("?" + std::to_string(number) + "\n" + std::string(boxes, '\n') + "q\n");
+        EXPECT_EQ(runs, 1);
         const std::string before = window + kPrompt + ExpectedCode(number);
         const std::string after = ExpectedBoxes(number) + window + kPrompt;
         ASSERT_EQ(output.substr(0, before.size()), before);

@@ -66,23 +66,51 @@ def png(rows, size):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-# Unpacks the WebAssembly and hands it to Emscripten's start (Module.instantiateWasm), which
-# waits for it; a browser without DecompressionStream or WebAssembly is told so in its words.
+# Unpacks and compiles the WebAssembly as soon as the page has it, in a script of its own before
+# the program's, so that the browser does so while it still reads the program's script; a
+# failure is kept for the program's start to report.
+UNPACK = """
+var szablonyProgram = new Promise(function (resolve) {
+  var packed = document.getElementById('szablony-wasm').textContent;
+  // The browser's own base64 reading where it has it (about twice as fast), or a data: address.
+  resolve(Uint8Array.fromBase64 ? new Response(Uint8Array.fromBase64(packed))
+                                : fetch('data:application/octet-stream;base64,' + packed));
+}).then(function (r) {
+  return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+}).then(function (wasm) {
+  return WebAssembly.compile(wasm);
+}).then(function (module) {
+  return { module: module };
+}, function (error) {
+  return { error: error };
+});
+"""
+
+# Hands the compiled WebAssembly to Emscripten's start (Module.instantiateWasm), which waits for
+# it; a browser without DecompressionStream or WebAssembly is told so in its words.
 LOADER = """
 Module.instantiateWasm = function (imports, receive) {
-  function fail(error) { Module.onAbort(error); }
-  try {
-    var packed = document.getElementById('szablony-wasm').textContent;
-    fetch('data:application/octet-stream;base64,' + packed)
-      .then(function (r) { return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer(); })
-      .then(function (wasm) { return WebAssembly.instantiate(wasm, imports); })
-      .then(function (made) { receive(made.instance, made.module); }, fail);
-  } catch (error) {
-    fail(error);
-  }
+  szablonyProgram.then(function (made) {
+    if (made.error) throw made.error;
+    return WebAssembly.instantiate(made.module, imports).then(function (instance) {
+      receive(instance, made.module);
+    });
+  }).catch(function (error) { Module.onAbort(error); });
   return {};
 };
 """
+
+
+def optimised(path, folder):
+    """The WebAssembly once more through Binaryen's wasm-opt for size, to a fixed point: Emscripten
+    optimises it once, before the last of its own passes, and a second round finds a hundredth
+    more. The file as it is where wasm-opt is not installed."""
+    wasm_opt = shutil.which("wasm-opt")
+    if not wasm_opt:
+        return path
+    out = folder / (path.stem + ".optimised.wasm")
+    subprocess.run([wasm_opt, str(path), "-Oz", "--converge", "-o", str(out)], check=True)
+    return out
 
 
 def compress(path):
@@ -138,7 +166,8 @@ def main():
     program_js = Path(program_js)
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
-    packed = base64.b64encode(compress(program_js.with_suffix(".wasm"))).decode("ascii")
+    wasm = optimised(program_js.with_suffix(".wasm"), program_js.parent)
+    packed = base64.b64encode(compress(wasm)).decode("ascii")
     glue = program_js.read_text(encoding="utf-8")
 
     head = []
@@ -163,6 +192,7 @@ def main():
         head.append('<link rel="icon" href="data:,">')
 
     script = (f'<script type="application/octet-stream" id="szablony-wasm">{packed}</script>\n'
+              f'<script>{compact(UNPACK)}</script>\n'
               f'<script>{script_text(minified(LOADER + glue))}</script>')
     page = compact(Path(template).read_text(encoding="utf-8"))
     page = (page.replace("@PAGE_PROGRAM@", title).replace("@PAGE_HEAD@", "\n".join(head))

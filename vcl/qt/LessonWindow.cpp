@@ -1,29 +1,22 @@
 #include "LessonWindow.h"
 
-#include <QAbstractButton>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
-#include <functional>
 
+#include "LessonCode.h"
 #include "QtUnits.h"
 #include "WindowPlace.h"
 #include "vcl/StdCtrls.h"
@@ -36,108 +29,6 @@ QPointer<LessonWindow> made;
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-// A palette for reading on white: each kind of token in its own ink.
-QTextCharFormat Ink(TokenKind kind) {
-    QTextCharFormat format;
-    switch (kind) {
-        case TokenKind::Plain:
-        case TokenKind::Operator: format.setForeground(QColor(0x20, 0x20, 0x20)); break;
-        case TokenKind::Keyword:
-            format.setForeground(QColor(0x00, 0x33, 0xb3));
-            format.setFontWeight(QFont::Bold);
-            break;
-        case TokenKind::Type: format.setForeground(QColor(0x00, 0x6e, 0x7a)); break;
-        case TokenKind::Name:
-            format.setForeground(QColor(0x7a, 0x3e, 0x00));
-            format.setFontWeight(QFont::Bold);
-            break;
-        case TokenKind::String: format.setForeground(QColor(0xa3, 0x15, 0x15)); break;
-        case TokenKind::Number: format.setForeground(QColor(0x0b, 0x6b, 0x2b)); break;
-        case TokenKind::Comment:
-            format.setForeground(QColor(0x3d, 0x7a, 0x3d));
-            format.setFontItalic(true);
-            break;
-        case TokenKind::Preprocessor: format.setForeground(QColor(0x80, 0x00, 0x80)); break;
-    }
-    return format;
-}
-
-QTextCharFormat HeadingInk() {
-    QTextCharFormat format;
-    format.setForeground(QColor(0x20, 0x20, 0x20));
-    format.setFontWeight(QFont::Bold);
-    return format;
-}
-
-const QColor kMarkedLine(0xff, 0xe8, 0x8c);
-// The statement that led to the box, and each call between.
-const QColor kCallingLine(0xd9, 0xe8, 0xff);
-const QColor kLineNumber(0x80, 0x80, 0x80);
-const QColor kGutter(0xf3, 0xf3, 0xf3);
-
-// The code with its line numbers painted in a gutter at its left, as a code editor shows them:
-// they are no part of the text, so what is selected and copied is the code alone.
-class CodeView final : public QPlainTextEdit {
-public:
-    explicit CodeView(QWidget* parent) : QPlainTextEdit(parent), gutter_(new Gutter(this)) {
-        connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
-            if (dy != 0) gutter_->scroll(0, dy);
-            else gutter_->update(0, rect.y(), gutter_->width(), rect.height());
-        });
-    }
-
-    // numberOf gives the number painted beside a block (0 for none), at most digits wide.
-    void SetNumbers(std::function<unsigned(int)> numberOf, int digits) {
-        numberOf_ = std::move(numberOf);
-        digits_ = digits;
-        setViewportMargins(GutterWidth(), 0, 0, 0);
-        gutter_->update();
-    }
-    int GutterWidth() const { return fontMetrics().horizontalAdvance(QLatin1Char('0')) * (digits_ + 2); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QPlainTextEdit::resizeEvent(event);
-        const QRect inside = contentsRect();
-        gutter_->setGeometry(inside.left(), inside.top(), GutterWidth(), inside.height());
-    }
-
-private:
-    class Gutter final : public QWidget {
-    public:
-        explicit Gutter(CodeView* view) : QWidget(view), view_(view) {}
-
-    protected:
-        void paintEvent(QPaintEvent* event) override { view_->PaintGutter(this, event->rect()); }
-
-    private:
-        CodeView* view_;
-    };
-
-    void PaintGutter(QWidget* gutter, const QRect& area) {
-        QPainter painter(gutter);
-        painter.fillRect(area, kGutter);
-        painter.setPen(kLineNumber);
-        painter.setFont(font());
-        const int margin = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-        QTextBlock block = firstVisibleBlock();
-        int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
-        while (block.isValid() && top <= area.bottom()) {
-            const int bottom = top + qRound(blockBoundingRect(block).height());
-            const unsigned number = numberOf_ ? numberOf_(block.blockNumber()) : 0;
-            if (block.isVisible() && bottom >= area.top() && number > 0)
-                painter.drawText(0, top, gutter->width() - margin, fontMetrics().height(), Qt::AlignRight,
-                                 QString::number(number));
-            block = block.next();
-            top = bottom;
-        }
-    }
-
-    Gutter* gutter_;
-    std::function<unsigned(int)> numberOf_;
-    int digits_ = 1;
-};
 
 // A link of the words to a line of the lesson's files: "line:<file's index>:<line>".
 QString LinkTo(const LessonPlace& place) {
@@ -199,39 +90,6 @@ QString WordsHtml(const std::vector<LessonLine>& lines) {
     return html;
 }
 
-QString SectionHeading(const LessonSection& section) {
-    const QString file = FromView(section.file->name);
-    if (section.first == section.last)
-        return QtTr("%1, line %2").arg(file).arg(section.first);
-    return QtTr("%1, lines %2-%3").arg(file).arg(section.first).arg(section.last);
-}
-
-int Digits(unsigned n) {
-    int digits = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++digits;
-    }
-    return digits;
-}
-
-// The widest line of the lesson, in characters, line number included.
-int Columns(const Lesson& lesson, int numberWidth) {
-    std::size_t widest = 0;
-    for (const LessonSection& section : lesson.sections)
-        for (unsigned n = section.first; n <= section.last; ++n)
-            widest = std::max(widest, section.file->Line(n).size());
-    return static_cast<int>(widest) + numberWidth + 2;
-}
-
-// The right edge, on the screen, of the window's buttons (its left edge when it has none).
-int ButtonsRight(QWidget* main) {
-    int right = main->geometry().left();
-    for (QAbstractButton* button : main->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
-        right = std::max(right, button->mapToGlobal(QPoint(button->width(), 0)).x());
-    return right;
-}
-
 }  // namespace
 
 // ---- Finding the lesson window ----
@@ -257,13 +115,13 @@ void LessonWindow::Destroyed(LessonWindow& window) {
 void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     if (!Has(button) || main == nullptr) return;
     LessonWindow* window = For(main);
-    const bool again = window->isVisible() && window->button_ == &button;
-    if (window->button_ != &button) window->Load(button);
+    const bool again = window->isVisible() && window->Button() == &button;
+    if (window->Button() != &button) window->Load(button);
     if (again) {
         window->handBackUntil_ = {};
         window->raise();
         window->activateWindow();
-        window->text_->setFocus(Qt::OtherFocusReason);
+        window->code_->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!window->isVisible()) {
@@ -291,7 +149,7 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
 
 void LessonWindow::Follow(TButton& button, QWidget* main) {
     LessonWindow* window = Shown();
-    if (window == nullptr || window->main_ != main || window->button_ == &button || !Has(button)) return;
+    if (window == nullptr || window->main_ != main || window->Button() == &button || !Has(button)) return;
     window->Load(button);
 }
 
@@ -314,31 +172,28 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     else code.setPointSizeF(mainFont.pointSizeF());
     setFont(mainFont);
 
-    auto* code_view = new CodeView(this);
-    text_ = code_view;
-    text_->setObjectName(QStringLiteral("LessonText"));
-    text_->setReadOnly(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    code_ = new LessonCode(this);
+    code_->setObjectName(QStringLiteral("LessonText"));
+    code_->setReadOnly(true);
+    code_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The last lines can be scrolled up to the middle of the view, above a box over its lower
     // part.
-    text_->setCenterOnScroll(true);
-    text_->setFont(code);
-    text_->setAccessibleName(QtTr("Code"));
+    code_->setCenterOnScroll(true);
+    code_->setFont(code);
+    code_->setAccessibleName(QtTr("Code"));
     // Black on white whatever the desktop's theme, for the palette of the tokens.
-    QPalette paper = text_->palette();
+    QPalette paper = code_->palette();
     paper.setColor(QPalette::Base, Qt::white);
     paper.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
-    text_->setPalette(paper);
-
-    code_view->SetNumbers([this](int block) { return LineNumberOf(block); }, 1);
+    code_->setPalette(paper);
 
     words_ = new QTextBrowser(this);
     words_->setObjectName(QStringLiteral("LessonWords"));
     words_->setOpenLinks(false);
     words_->setAccessibleName(QtTr("What the compiler made"));
     words_->setPalette(paper);
-    QObject::connect(words_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { ShowPlace(PlaceOf(link)); });
+    QObject::connect(words_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { code_->ShowPlace(PlaceOf(link)); });
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("LessonStatus"));
@@ -348,7 +203,7 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     // The status line above the text: a box, centred on the screen, often stands over the
     // lesson's lower part. The words under the code, in a part of their own.
     auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(text_);
+    split->addWidget(code_);
     split->addWidget(words_);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -356,108 +211,39 @@ LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addWidget(split, 1);
-    setFocusProxy(text_);
-}
-
-unsigned LessonWindow::LineNumberOf(int block) const {
-    return block >= 0 && static_cast<std::size_t>(block) < lineOfBlock_.size()
-               ? lineOfBlock_[static_cast<std::size_t>(block)]
-               : 0;
-}
-
-void LessonWindow::MakeText(const Lesson& lesson, Made& made) {
-    // The code, a block a line under each section's heading, in the text's own font.
-    made.code = new QTextDocument(this);
-    made.code->setDocumentLayout(new QPlainTextDocumentLayout(made.code));
-    made.code->setDefaultFont(text_->font());
-    QTextCursor cursor(made.code);
-    bool first = true;
-    for (const LessonSection& section : lesson.sections) {
-        if (!first) {
-            cursor.insertBlock();
-            cursor.insertBlock();
-        }
-        first = false;
-        cursor.insertText(SectionHeading(section), HeadingInk());
-        made.sectionBlocks.push_back(cursor.blockNumber() + 1);
-        for (unsigned n = section.first; n <= section.last; ++n) {
-            cursor.insertBlock();
-            for (const LessonToken& token : section.file->LineTokensOf(n))
-                cursor.insertText(FromView(section.file->text.substr(token.begin, token.length)), Ink(token.kind));
-        }
-    }
-    // The number beside each block: a section's lines have theirs, headings and blanks none.
-    made.lineOfBlock.assign(static_cast<std::size_t>(made.code->blockCount()), 0);
-    for (std::size_t i = 0; i < lesson.sections.size(); ++i) {
-        const LessonSection& section = lesson.sections[i];
-        for (unsigned n = section.first; n <= section.last; ++n)
-            made.lineOfBlock[static_cast<std::size_t>(made.sectionBlocks[i]) + (n - section.first)] = n;
-    }
-
-    made.words = new QTextDocument(this);
-    made.words->setDefaultFont(words_->font());
-    const LessonBook* book = ApplicationLessons();
-    made.words->setHtml(book != nullptr ? WordsHtml(LessonWords(lesson, *book)) : QString());
-}
-
-void LessonWindow::ShowPlace(const LessonPlace& place) {
-    if (lesson_ == nullptr || place.file == nullptr) return;
-    const LessonSection* section = lesson_->Find(place.file->name, place.line);
-    const int block = section != nullptr ? BlockOf(*section, place.line) : -1;
-    if (block < 0) return;
-    text_->setTextCursor(QTextCursor(text_->document()->findBlockByNumber(block)));
-    text_->centerCursor();
+    setFocusProxy(code_);
 }
 
 void LessonWindow::Load(TButton& button) {
-    const Lesson* lesson = LessonFor(button);
-    if (lesson == nullptr) return;
-    button_ = &button;
-    lesson_ = lesson;
-    marked_ = -1;
-    text_->setExtraSelections({});
+    if (!Has(button) || !session_.Show(button)) return;
+    const Lesson& lesson = *session_.Shown();
+    qApp->removeEventFilter(this);
     setWindowTitle(ToQString(button.Caption));
-    // One click is run once, showing nothing, to learn how many boxes it shows.
-    if (!boxCounts_.contains(&button)) boxCounts_[&button] = static_cast<int>(BoxesOfClick(button).size());
-
-    unsigned lastLine = 0;
-    for (const LessonSection& section : lesson->sections) lastLine = std::max(lastLine, section.last);
-    const int numberWidth = Digits(lastLine);
-
-    // Each button's text is made once and kept: F1 on another button swaps it in.
-    Made& made = made_[&button];
-    if (made.code == nullptr) MakeText(*lesson, made);
-    QTextDocument* document = made.code;
-    sectionBlocks_ = made.sectionBlocks;
-    lineOfBlock_ = made.lineOfBlock;
-    markedBlocks_.clear();
-    text_->setDocument(document);
-    words_->setDocument(made.words);
-    static_cast<CodeView*>(text_)->SetNumbers([this](int block) { return LineNumberOf(block); }, numberWidth);
-    text_->moveCursor(QTextCursor::Start);
+    // Each button's code and words are made once and kept: F1 on another button swaps them in.
+    code_->Show(lesson);
+    QTextDocument*& words = madeWords_[&button];
+    if (words == nullptr) {
+        words = new QTextDocument(this);
+        words->setDefaultFont(words_->font());
+        const LessonBook* book = ApplicationLessons();
+        words->setHtml(book != nullptr ? WordsHtml(LessonWords(lesson, *book)) : QString());
+    }
+    words_->setDocument(words);
     ShowIdle();
 
     // Wide enough for the widest line where the screen has room; a window already shown keeps
     // the place and size it has, which the user may have chosen.
     if (isVisible()) return;
-    const QFontMetrics metrics(text_->font());
-    // The sources keep to 100 columns; the numbers stand beside them.
-    const int columns = std::min(Columns(*lesson, numberWidth), 100 + numberWidth + 2);
-    const int width = metrics.horizontalAdvance(QLatin1Char('0')) * columns + 2 * text_->frameWidth() +
-                      static_cast<CodeView*>(text_)->GutterWidth() -
-                      metrics.horizontalAdvance(QLatin1Char('0')) * (numberWidth + 2) +
-                      text_->verticalScrollBar()->sizeHint().width() +
-                      static_cast<int>(2 * document->documentMargin()) + layout()->contentsMargins().left() +
+    const QFontMetrics metrics(code_->font());
+    // The sources keep to 100 columns; the numbers stand beside them, in their own area.
+    const int digitColumns = code_->NumbersWidth() / std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    const int columns = std::min(code_->Columns(), 100 + digitColumns) - digitColumns;
+    const int width = metrics.horizontalAdvance(QLatin1Char('0')) * columns + 2 * code_->frameWidth() +
+                      code_->NumbersWidth() + code_->verticalScrollBar()->sizeHint().width() +
+                      static_cast<int>(2 * code_->document()->documentMargin()) + layout()->contentsMargins().left() +
                       layout()->contentsMargins().right();
     const int height = main_ != nullptr ? main_->height() : 20 * metrics.height();
     resize(width, height);
-}
-
-int LessonWindow::BlockOf(const LessonSection& section, unsigned line) const {
-    if (lesson_ == nullptr || line < section.first || line > section.last) return -1;
-    const auto index = static_cast<std::size_t>(&section - lesson_->sections.data());
-    if (index >= sectionBlocks_.size()) return -1;
-    return sectionBlocks_[index] + static_cast<int>(line - section.first);
 }
 
 void LessonWindow::ShowIdle() {
@@ -467,63 +253,33 @@ void LessonWindow::ShowIdle() {
 }
 
 void LessonWindow::Mark(const BoxOrigin* box) {
-    const LessonSection* section = nullptr;
-    if (box != nullptr && lesson_ != nullptr && box->button == button_)
-        section = lesson_->Find(box->file, box->line);
-    const int block = section != nullptr ? BlockOf(*section, box->line) : -1;
-    marked_ = block;
-    markedBlocks_.clear();
-    if (block < 0) {
+    const std::optional<LessonBox> seen = session_.Of(box);
+    const std::span<const LessonPlace> marks = seen ? seen->Marks() : std::span<const LessonPlace>();
+    code_->Mark(marks);
+    if (code_->MarkedBlock() < 0) {
         qApp->removeEventFilter(this);
-        text_->setExtraSelections({});
         ShowIdle();
         return;
     }
     qApp->installEventFilter(this);
-    // The calls that led to the box, from the demonstration's statement; the box's own line
-    // alone where the compiler saw no path to it.
-    const LessonBoxPath* path = lesson_->PathOf(*box);
-    std::vector<LessonPlace> calls;
-    if (path != nullptr) calls.assign(path->calls.begin(), path->calls.end());
-    else calls.push_back({section->file, box->line});
-    QList<QTextEdit::ExtraSelection> selections;
-    for (const LessonPlace& call : calls) {
-        const LessonSection* holder = lesson_->Find(call.file->name, call.line);
-        const int at = holder != nullptr ? BlockOf(*holder, call.line) : -1;
-        if (at < 0) continue;
-        markedBlocks_.push_back(at);
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(text_->document()->findBlockByNumber(at));
-        selection.format.setBackground(at == block ? kMarkedLine : kCallingLine);
-        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-        selections.push_back(selection);
-    }
-    text_->setExtraSelections(selections);
-    text_->setTextCursor(QTextCursor(text_->document()->findBlockByNumber(block)));
-    // The marked lines at the top of the view, two lines down, where a box centred on the
-    // screen does not stand over them: all of them where they fit, else the box's own.
-    const auto [top, bottom] = std::minmax_element(markedBlocks_.begin(), markedBlocks_.end());
-    const int rows = std::max(1, text_->viewport()->height() / std::max(1, text_->fontMetrics().lineSpacing()));
-    const int first = *bottom - *top + 4 <= rows ? *top : block;
-    text_->verticalScrollBar()->setValue(std::max(0, first - 2));
-
-    const auto count = boxCounts_.find(button_);
-    const QString of = count != boxCounts_.end() && count->second >= box->index
+    const QString of = seen->count > 0
                            // TRANSLATORS: the box's number among the click's boxes, "2 of 5".
-                           ? QtTr("%1 of %2").arg(box->index).arg(count->second)
-                           : QString::number(box->index);
+                           ? QtTr("%1 of %2").arg(seen->index).arg(seen->count)
+                           : QString::number(seen->index);
+    const LessonPlace& statement = marks.front();
     // TRANSLATORS: %1 is the box's number ("2 of 5"), %2 a file, %3 the line's number.
-    QString status = QtTr("Box %1: %2, line %3").arg(of, FromView(calls.front().file->name)).arg(calls.front().line);
-    for (std::size_t i = 1; i < calls.size(); ++i)
-        status += QStringLiteral(" \u2192 ") + QtTr("%1, line %2").arg(FromView(calls[i].file->name)).arg(calls[i].line);
+    QString status = QtTr("Box %1: %2, line %3").arg(of, FromView(statement.file->name)).arg(statement.line);
+    for (const LessonPlace& call : marks.subspan(1))
+        status += QStringLiteral(" \u2192 ") + QtTr("%1, line %2").arg(FromView(call.file->name)).arg(call.line);
     // The statement, which may be far above the line marked in view.
-    if (calls.size() > 1) {
-        std::string_view code = calls.front().file->Line(calls.front().line);
+    if (marks.size() > 1) {
+        std::string_view code = statement.file->Line(statement.line);
         while (!code.empty() && (code.front() == ' ' || code.front() == '\t')) code.remove_prefix(1);
         status += QLatin1Char('\n') + FromView(code);
     }
-    if (path != nullptr && !path->instantiation.empty())
-        status += QLatin1Char('\n') + QString::fromStdString(LessonPhrase{N_("in %1"), {std::string(path->instantiation)}}.Text());
+    if (seen->path != nullptr && !seen->path->instantiation.empty())
+        status += QLatin1Char('\n') +
+                  QString::fromStdString(LessonPhrase{N_("in %1"), {std::string(seen->path->instantiation)}}.Text());
     status_->setText(status);
 }
 
@@ -542,44 +298,16 @@ bool LessonWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QMessageBox*>(watched);
     if (box != nullptr && event->type() == QEvent::Show && box->isWindow() && WindowPlace::ClientsPlaceWindows())
         QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(box)] {
-            if (box == nullptr || !box->isVisible() || marked_ < 0 || !isVisible()) return;
+            if (box == nullptr || !box->isVisible() || code_->MarkedBlock() < 0 || !isVisible()) return;
             // Until the box is framed, the frame of the program's window is the best guess of
             // its frame.
             QRect outer = box->frameGeometry();
             if (box->windowHandle() != nullptr && box->windowHandle()->frameMargins().isNull() && main_ != nullptr &&
                 main_->windowHandle() != nullptr)
                 outer = outer.marginsAdded(main_->windowHandle()->frameMargins());
-            ScrollClearOf(outer);
+            code_->ScrollClearOf(outer);
         });
     return QWidget::eventFilter(watched, event);
-}
-
-void LessonWindow::ScrollClearOf(const QRect& box) {
-    QScrollBar* scroll = text_->verticalScrollBar();
-    QWidget* view = text_->viewport();
-    const QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
-    if (marked_ < 0 || !shown.intersects(box)) return;
-    // Whether, scrolled to that line, every marked line in view stands clear of the box, and
-    // all of them are in view, or (all false) the box's own.
-    auto clear = [&](int value, bool all) {
-        scroll->setValue(value);
-        if (scroll->value() != value) return false;
-        for (int block : markedBlocks_) {
-            const QRect line = text_->cursorRect(QTextCursor(text_->document()->findBlockByNumber(block)));
-            const QRect onScreen(view->mapToGlobal(QPoint(0, line.top())), QSize(view->width(), line.height()));
-            const bool inView = view->rect().contains(line);
-            if ((inView && onScreen.intersects(box)) || (!inView && (all || block == marked_))) return false;
-        }
-        return true;
-    };
-    const int now = scroll->value();
-    for (bool all : {true, false}) {
-        // The nearest to where the text stands now, up or down.
-        for (int step = 0; step <= scroll->maximum(); ++step)
-            for (int value : {now - step, now + step})
-                if (value >= 0 && value <= scroll->maximum() && clear(value, all)) return;
-    }
-    scroll->setValue(now);
 }
 
 void LessonWindow::keyPressEvent(QKeyEvent* event) {
@@ -589,44 +317,6 @@ void LessonWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-// Beside the program's window: to its right where the screen has room for the whole lesson,
-// else to its left; where neither side has, on the side with more room, narrowed to it, or
-// over the window to the right of its buttons when that has more still. It never covers the
-// buttons. Where the window system places windows itself (Wayland) it has the last word.
-void LessonWindow::Place() {
-    if (main_ == nullptr) return;
-    QScreen* screen = main_->screen();
-    if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = main_->frameGeometry();
-    // Until this window's own frame is known, the program's window's is the best guess of it.
-    QMargins margins;
-    if (QWindow* handle = main_->windowHandle()) margins = handle->frameMargins();
-    const int outerWidth = width() + margins.left() + margins.right();
-
-    struct Room {
-        int left, width;
-    };
-    const Room right{frame.right() + 1, area.right() - frame.right()};
-    const Room left{area.left(), frame.left() - area.left()};
-    const int buttons = ButtonsRight(main_) + margins.left();
-    const Room over{buttons, area.right() + 1 - buttons};
-    Room chosen = right;
-    if (right.width >= outerWidth) {
-        chosen = {right.left, outerWidth};
-    } else if (left.width >= outerWidth) {
-        chosen = {frame.left() - outerWidth, outerWidth};
-    } else {
-        for (const Room& room : {left, over})
-            if (room.width > chosen.width) chosen = room;
-    }
-    const int outerHeight = std::min(frame.height(), area.height());
-    const int top = std::clamp(frame.top(), area.top(), area.bottom() + 1 - outerHeight);
-    resize(std::max(1, chosen.width - margins.left() - margins.right()),
-           std::max(1, outerHeight - margins.top() - margins.bottom()));
-    move(chosen.left, top);
 }
 
 // ---- LessonMark ----

@@ -1,15 +1,13 @@
 #pragma once
 // The lesson window: the code behind one button (its handler, the demonstration, then each
-// template header it uses), coloured, its line numbers painted beside it (they are not part of
-// the text, and a copy holds none), in a window of its own beside the program's window, titled
-// with the button's caption; under the code, what the lesson says of it (its note, what the
-// compiler made, the wrong uses to try), each instance linked to its template's line. While a
-// box of that button is open, the line whose ShowMessage showed it is marked, and so is the
-// demonstration's statement that led to it with each call between, scrolled near the top of the
-// view and clear of the box; the status line above the text says which box of
-// the click it is, where it came from and the instantiation it ran in. It stays above the
-// program's window while shown. One lesson window for the program's window; F1 on another button, or pressing another button, shows that button's
-// lesson in it; Escape closes it.
+// template header it uses; see LessonCode.h), in a window of its own beside the program's
+// window, titled with the button's caption; under the code, what the lesson says of it (its
+// note, what the compiler made, the wrong uses to try), each instance linked to its template's
+// line. While a box of that button is open, its lines are marked in the code, clear of the box,
+// and the status line above the code says which box of the click it is, where it came from and
+// the instantiation it ran in, as the window's lesson session says. It stays above the
+// program's window while shown. One lesson window for the program's window; F1 on another
+// button, or pressing another button, shows that button's lesson in it; Escape closes it.
 //
 // The window does not block the boxes and the boxes do not block it: a box is modal to the
 // program's window only, so the learner can scroll and read while a box waits.
@@ -19,12 +17,12 @@
 
 #include <chrono>
 #include <map>
-#include <vector>
 
 #include "vcl/Lesson.h"
+#include "vcl/LessonSession.h"
 
+class LessonCode;
 class QLabel;
-class QPlainTextEdit;
 class QTextBrowser;
 class QTextDocument;
 
@@ -45,24 +43,12 @@ public:
     // closed, and the next F1 shows it in a window made anew.
     static void Destroyed(LessonWindow& window);
 
-    // Marks the line that showed the box, when it is one of the shown lesson's; nullptr, or a
-    // box from elsewhere, clears the mark.
+    // Marks the lines of the box, when it is one of a click of the shown lesson's button, and
+    // says in the status line which box of the click it is; nullptr, or a box from elsewhere,
+    // clears the marks.
     void Mark(const BoxOrigin* box);
 
-    const TButton* Button() const { return button_; }
-    // The line marked now, which showed the box: its block in the text, -1 for none; and every
-    // line marked, the statement that led to the box first.
-    int MarkedBlock() const { return marked_; }
-    const std::vector<int>& MarkedBlocks() const { return markedBlocks_; }
-    // The block of the text that shows line of the lesson's section, -1 when none does.
-    int BlockOf(const LessonSection& section, unsigned line) const;
-    // The number painted beside a block of the text, 0 for none (a heading, a blank between).
-    unsigned LineNumberOf(int block) const;
-    QPlainTextEdit* Text() const { return text_; }
-    QTextBrowser* Words() const { return words_; }
-    QLabel* Status() const { return status_; }
-    // Shows the line of the lesson's code a link of the words names.
-    void ShowPlace(const LessonPlace& place);
+    const TButton* Button() const { return session_.Button(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -75,40 +61,22 @@ private:
     explicit LessonWindow(QWidget* main);
     static LessonWindow* For(QWidget* main);
 
-    // What a button's lesson shows, made once: its code and its words, and where each section
-    // and line stands in the code.
-    struct Made {
-        QTextDocument* code = nullptr;
-        QTextDocument* words = nullptr;
-        std::vector<int> sectionBlocks;
-        std::vector<unsigned> lineOfBlock;
-    };
-
     void Load(TButton& button);
-    void MakeText(const Lesson& lesson, Made& made);
+    // Beside the program's window (LessonWindowPlace.cpp).
     void Place();
     void ShowIdle();
-    // Scrolls the text, as little as it can, for the marked lines (else the box's own) to stand
-    // in view and clear of that rectangle of the screen, in Qt's units, and none under it.
-    void ScrollClearOf(const QRect& box);
 
     QPointer<QWidget> main_;
-    QPlainTextEdit* text_ = nullptr;
+    LessonCode* code_ = nullptr;
     QTextBrowser* words_ = nullptr;
     QLabel* status_ = nullptr;
-    std::vector<unsigned> lineOfBlock_;  // the number painted beside each block, 0 for none
-    std::vector<int> markedBlocks_;
-    const TButton* button_ = nullptr;
-    const Lesson* lesson_ = nullptr;
-    std::vector<int> sectionBlocks_;  // the block of each section's first line
-    int marked_ = -1;
+    LessonSession session_;
     // Shown beside the window without the keyboard: until then, an activation the window
     // manager gives it on mapping goes back to the program's window.
     std::chrono::steady_clock::time_point handBackUntil_;
     // How long after showing it a window manager may still activate the window on its own.
     static constexpr std::chrono::milliseconds kHandBack{2000};
-    std::map<const TButton*, int> boxCounts_;  // how many boxes one click of a button shows
-    std::map<const TButton*, Made> made_;
+    std::map<const TButton*, QTextDocument*> madeWords_;  // each button's, made once
 };
 
 // For as long as it lives, the lesson shown marks the line of the box open now.

@@ -84,10 +84,15 @@ void TApplication::Run() {
 void TApplication::ShowException(const Exception* E) {
     std::string text = E != nullptr ? E->Message.str() : std::string();
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    if (Frontend* frontend = CurrentFrontend())
+    if (Frontend* frontend = CurrentFrontend()) {
         frontend->ShowError(Title, AnsiString(std::move(text)));
-    else
-        std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+        return;
+    }
+    // In pieces: printf's formatting would be the page's only use of it, and a large one.
+    std::fputs(Title.c_str(), stderr);
+    std::fputs(": ", stderr);
+    std::fputs(text.c_str(), stderr);
+    std::fputc('\n', stderr);
 }
 
 void TApplication::HandleCurrentException() noexcept {

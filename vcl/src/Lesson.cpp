@@ -4,7 +4,6 @@
 #include <cctype>
 #include <forward_list>
 
-#include "vcl/Frontend.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Translate.h"
 
@@ -14,28 +13,6 @@ const LessonBook* lessons = nullptr;
 const BoxOrigin* showing = nullptr;
 const TButton* clickButton = nullptr;
 int clickCount = 0;
-
-// Records where each message box comes from; shows nothing.
-// Records where each box comes from, showing none. A click that fails (memory running out) is
-// reported on the front end the user sees, as any failed click is, and leaves no count.
-class OriginRecorder : public Frontend {
-public:
-    explicit OriginRecorder(Frontend* shown) : shown_(shown) {}
-    void Run(TForm&) override {}
-    void ShowMessage(const AnsiString&, const AnsiString&) override {
-        if (const BoxOrigin* box = ShowingBox()) origins.push_back(*box);
-    }
-    void ShowError(const AnsiString& caption, const AnsiString& text) override {
-        failed = true;
-        if (shown_ != nullptr) shown_->ShowError(caption, text);
-    }
-
-    std::vector<BoxOrigin> origins;
-    bool failed = false;
-
-private:
-    Frontend* shown_;
-};
 
 }  // namespace
 
@@ -167,16 +144,6 @@ ClickShown::ClickShown(const TButton& button) noexcept
 ClickShown::~ClickShown() {
     clickButton = previousButton_;
     clickCount = previousCount_;
-}
-
-std::vector<BoxOrigin> BoxesOfClick(TButton& button) {
-    OriginRecorder recorder(CurrentFrontend());
-    {
-        const ScopedFrontend active(recorder);
-        button.Click();
-    }
-    if (recorder.failed) return {};
-    return std::move(recorder.origins);
 }
 
 // ---- the compiler's names ----

@@ -7,6 +7,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#if !defined(__cpp_lib_to_chars) && defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's exact digits: the browser's own Number.prototype.toExponential(17), the exact value
+// correctly rounded to 18 significant digits, its exponent given at least two digits as the C
+// library's "%.17e" gives it, which would bring the C library's whole printf into the page for
+// this one format. It breaks an exact tie away from zero, where the C library breaks it to even;
+// Round15Exact shows why the 15-digit result is the same either way. Returns the length.
+EM_JS(int, PageExactDigits, (double magnitude, char* text), {
+  var s = magnitude.toExponential(17);
+  var e = s.indexOf("e");
+  if (s.length - e == 3) s = s.slice(0, e + 2) + "0" + s.slice(e + 2);
+  for (var i = 0; i < s.length; ++i) HEAP8[text + i] = s.charCodeAt(i);
+  return s.length;
+});
+#endif
+
 namespace vcl {
 namespace {
 
@@ -57,15 +74,18 @@ const char* ReadExponent(const char* end, int& exponent) noexcept {
 // digit of 5 or more going up. to_chars breaks an exact tie in the 18th digit to even rather than
 // up, which cannot change the 15-digit result: the two differ only when the 18th digit is even,
 // and then the three digits after the 15th (before the tie) are not 499, the one case where one
-// more would reach 500.
+// more would reach 500. A tie broken away from zero differs from the even one in the same case
+// only, an even 18th digit going up, and cannot change it either.
 void Round15Exact(double magnitude, Digits15& d) noexcept {
     char text[32];  // "d.ddddddddddddddddde-308"
 #ifdef __cpp_lib_to_chars
     const char* end = std::to_chars(text, text + sizeof text, magnitude,
                                     std::chars_format::scientific, 17).ptr;
+#elif defined(__EMSCRIPTEN__)
+    const char* end = text + PageExactDigits(magnitude, text);
 #else
-    // A C++ library without floating-point to_chars (Emscripten's): the C library's digits,
-    // which are exact there too, in the same form.
+    // A C++ library without floating-point to_chars: the C library's digits, which are exact
+    // there too, in the same form.
     const char* end = text + std::snprintf(text, sizeof text, "%.17e", magnitude);
 #endif
     ReadExponent(end, d.exponent);

@@ -72,29 +72,16 @@ void WriteSectionLines(std::ostream& out, const LessonSection& section, bool col
     }
 }
 
-const LessonFile* BoxFile(const BoxOrigin& box, const Lesson* lesson) noexcept {
-    if (lesson != nullptr)
-        if (const LessonSection* section = lesson->Find(box.file, box.line)) return section->file;
-    const LessonBook* book = ApplicationLessons();
-    return book != nullptr ? book->File(box.file) : nullptr;
-}
-
 namespace {
 
-std::string Numbered(std::string place, const BoxOrigin& box, std::size_t boxes) {
+std::string Numbered(std::string place, const LessonBox& box) {
     const std::string index = std::to_string(box.index);
-    if (boxes == 0) return place + "(" + index + ")";
+    if (box.count == 0) return place + "(" + index + ")";
     // TRANSLATORS: the box's number among the click's boxes, "(2 of 5)".
-    return place + Substitute(Tr("(%1 of %2)"), {index, std::to_string(boxes)});
+    return place + Substitute(Tr("(%1 of %2)"), {index, std::to_string(box.count)});
 }
 
 }  // namespace
-
-std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t boxes) {
-    const LessonFile* file = BoxFile(box, lesson);
-    std::string place = file != nullptr ? std::string(file->name) : std::string(box.file);
-    return Numbered(place + ":" + std::to_string(box.line) + " ", box, boxes);
-}
 
 namespace {
 
@@ -138,25 +125,24 @@ void WriteLessonLines(std::ostream& out, const std::vector<LessonLine>& lines, s
     }
 }
 
-void WriteBoxOrigin(std::ostream& out, const BoxOrigin& box, const Lesson* lesson, std::size_t boxes,
-                    std::size_t columns, bool colour) {
-    const LessonBoxPath* path = lesson != nullptr ? lesson->PathOf(box) : nullptr;
-    if (path == nullptr) {
-        out << BoxPlace(box, lesson, boxes) << '\n';
-        if (const LessonFile* file = BoxFile(box, lesson)) {
-            WriteCode(out, *file, box.line, colour, true);
+void WriteBoxOrigin(std::ostream& out, const LessonBox& box, std::size_t columns, bool colour) {
+    if (box.path == nullptr) {
+        const std::string file = box.shown.file != nullptr ? std::string(box.shown.file->name) : box.origin->file;
+        out << Numbered(file + ":" + std::to_string(box.shown.line) + " ", box) << '\n';
+        if (box.shown.file != nullptr) {
+            WriteCode(out, *box.shown.file, box.shown.line, colour, true);
             out << '\n';
         }
         return;
     }
     bool first = true;
-    for (const LessonLine& line : BoxWords(*path)) {
+    for (const LessonLine& line : BoxWords(*box.path)) {
         if (line.link.file == nullptr) {
             WriteWrapped(out, line.words.Text(), 0, columns);
             continue;
         }
         const std::string place = std::string(line.link.file->name) + ":" + std::to_string(line.link.line);
-        out << (first ? Numbered(place + " ", box, boxes) : "-> " + place) << '\n';
+        out << (first ? Numbered(place + " ", box) : "-> " + place) << '\n';
         WriteCode(out, *line.link.file, line.link.line, colour, true);
         out << '\n';
         first = false;

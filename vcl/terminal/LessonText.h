@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "vcl/Lesson.h"
+#include "vcl/LessonSession.h"
 
 // The escape sequence that starts a token of kind, empty for tokens shown as they are.
 std::string_view TokenColour(TokenKind kind) noexcept;
@@ -37,22 +38,15 @@ std::string SectionTitle(const LessonSection& section);
 // section's, and for a line that is not empty two spaces and the code.
 void WriteSectionLines(std::ostream& out, const LessonSection& section, bool colour);
 
-// Where box comes from, within lesson: "demos/MinComplexMeta.cpp:34 (1 z 2)" for the first of
-// two boxes. A file outside the program's lessons goes by the name the compiler gave it.
-std::string BoxPlace(const BoxOrigin& box, const Lesson* lesson, std::size_t boxes);
-
-// The lesson's file that box comes from; nullptr when the program has none.
-const LessonFile* BoxFile(const BoxOrigin& box, const Lesson* lesson) noexcept;
-
 // lines, each kind at its indent (code and errors as they are, words wrapped to columns);
 // a heading between bold and normal, the escape sequences given (empty ones for none), after a
 // blank line.
 void WriteLessonLines(std::ostream& out, const std::vector<LessonLine>& lines, std::size_t columns,
                       std::string_view bold, std::string_view normal);
 
-// Where box comes from and each call that led to it: the demonstration's statement's place and
-// the box's number, "demos/Specializations.cpp:26 (1 of 4)", that statement, then for each call
-// further down "-> templates/TTablica.h:15" and its line, then the instantiation it ran in.
-// Without a path, the box's own place and line.
-void WriteBoxOrigin(std::ostream& out, const BoxOrigin& box, const Lesson* lesson, std::size_t boxes,
-                    std::size_t columns, bool colour);
+// Where the box comes from and each call that led to it: the demonstration's statement's place
+// and the box's number, "demos/Specializations.cpp:26 (1 of 4)" ("(1)" when the count is not
+// known), that statement, then for each call further down "-> templates/TTablica.h:15" and its
+// line, then the instantiation it ran in. Without a path, the box's own place and line; a file
+// outside the program's lessons goes by the name the compiler gave it.
+void WriteBoxOrigin(std::ostream& out, const LessonBox& box, std::size_t columns, bool colour);

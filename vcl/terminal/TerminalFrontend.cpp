@@ -19,6 +19,7 @@
 #include "vcl/Application.h"
 #include "vcl/Forms.h"
 #include "vcl/Lesson.h"
+#include "vcl/LessonSession.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Translate.h"
 
@@ -106,13 +107,6 @@ private:
         std::string text;
         bool tooLong = false;
     };
-    // A button pressed after its lesson was printed, for as long as its click lasts.
-    struct LessonClick {
-        const TButton* button = nullptr;
-        const Lesson* lesson = nullptr;
-        std::size_t boxes = 0;  // how many boxes the click shows
-    };
-
     void PrintWindow(const TForm& form);
     void PrintBold(std::string_view text);
     // Prints button's lesson, then presses it, each of its boxes under the line that shows it.
@@ -146,7 +140,8 @@ private:
     int status_ = 0;
     TForm* running_ = nullptr;
     bool closeRequested_ = false;
-    std::optional<LessonClick> lessonClick_;
+    // The lesson of a button pressed after its lesson was printed, for as long as its click lasts.
+    LessonSession lesson_;
 };
 
 void TerminalFrontend::PrintBold(std::string_view text) {
@@ -251,19 +246,13 @@ void TerminalFrontend::PressWithLesson(TButton& button) {
     }
     Flush();
     if (ended_) return;
-    // Counted by a click that shows nothing, before the real one.
-    const std::size_t boxes = lesson != nullptr ? BoxesOfClick(button).size() : 0;
-    lessonClick_ = LessonClick{&button, lesson, boxes};
+    lesson_.Show(button);
     button.Click();
-    lessonClick_.reset();
+    lesson_.Close();
 }
 
 void TerminalFrontend::PrintBoxOrigin() {
-    const BoxOrigin* box = ShowingBox();
-    if (!lessonClick_ || lessonClick_->lesson == nullptr || box == nullptr ||
-        box->button != lessonClick_->button)
-        return;
-    WriteBoxOrigin(out_, *box, lessonClick_->lesson, lessonClick_->boxes, Width(), Coloured());
+    if (const std::optional<LessonBox> box = lesson_.Open()) WriteBoxOrigin(out_, *box, Width(), Coloured());
 }
 
 void TerminalFrontend::ShowBox(bool error, const std::string& caption, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Lesson.h"
+#include "vcl/LessonSession.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -86,8 +87,7 @@ public:
         if (&form == shown_) {
             shown_ = nullptr;
             buttons_.clear();
-            lessonShown_ = nullptr;
-            boxesOfClick_.clear();
+            lesson_.Close();
             closed_ = true;
         }
     }
@@ -105,26 +105,22 @@ private:
     static constexpr int kLessonAsked = 1;
 
     void ShowLesson(int id);
-    // While the box of origin is open, the calls that led to it, in the lesson shown.
-    void ShowCalls(const BoxOrigin& origin);
+    // While the box is open, the calls that led to it, in the lesson shown.
+    void ShowCalls(const LessonBox& box);
     // Shows a box; while it is open, the lesson shown, if it is that of the click, marks the
     // line that showed the box.
     void ShowBox(bool error, const AnsiString& caption, const AnsiString& text);
-    // The boxes a click of the button of that id shows, counted once.
-    int BoxesOfClickCount(std::size_t id);
 
     TForm* shown_ = nullptr;
     std::vector<TButton*> buttons_;  // by the id the page knows them by
     bool closed_ = false;
     bool separatorSet_ = false;
-    const Lesson* lessonShown_ = nullptr;
-    std::vector<int> boxesOfClick_;  // by the buttons' ids; below 0 while not yet counted
+    LessonSession lesson_;
 };
 
 void WebFrontend::ShowForm(TForm& form) {
     shown_ = &form;
     closed_ = false;
-    boxesOfClick_.clear();
     PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
     // The buttons go onto the page in the form's tab order, which makes it the page's.
     std::vector<TButton*> buttons;
@@ -172,10 +168,10 @@ void WebFrontend::Run(TForm& mainForm) {
 
 void WebFrontend::ShowLesson(int id) {
     const TButton& button = *buttons_[static_cast<std::size_t>(id)];
-    lessonShown_ = LessonFor(button);
-    if (lessonShown_ == nullptr) return;
+    if (!lesson_.Show(button)) return;
+    const Lesson& lesson = *lesson_.Shown();
     PageLessonBegin(id, button.Caption.c_str());
-    for (const LessonSection& section : lessonShown_->sections) {
+    for (const LessonSection& section : lesson.sections) {
         const LessonFile& file = *section.file;
         const std::string name(file.name);
         PageLessonSection(name.c_str(), static_cast<int>(section.first),
@@ -189,48 +185,33 @@ void WebFrontend::ShowLesson(int id) {
     }
     // The words, for the page to put in its language.
     if (const LessonBook* book = ApplicationLessons())
-        for (const LessonLine& line : LessonWords(*lessonShown_, *book))
+        for (const LessonLine& line : LessonWords(lesson, *book))
             PageLessonWords(static_cast<int>(line.kind), line.words.message, Joined(line.words.arguments).c_str(),
-                            SectionOf(*lessonShown_, line.link), static_cast<int>(line.link.line));
+                            SectionOf(lesson, line.link), static_cast<int>(line.link.line));
     PageLessonEnd();
 }
 
-void WebFrontend::ShowCalls(const BoxOrigin& origin) {
-    const LessonBoxPath* path = lessonShown_->PathOf(origin);
+void WebFrontend::ShowCalls(const LessonBox& box) {
+    const LessonBoxPath* path = box.path;
     if (path == nullptr || (path->calls.size() < 2 && path->instantiation.empty())) return;
+    const Lesson& lesson = *lesson_.Shown();
     std::vector<std::string> places;
     for (const LessonPlace& call : path->calls.first(path->calls.size() - 1))
         places.insert(places.end(), {std::string(call.file->name), std::to_string(call.line),
-                                     std::to_string(SectionOf(*lessonShown_, call)), std::to_string(call.line)});
+                                     std::to_string(SectionOf(lesson, call)), std::to_string(call.line)});
     std::vector<LessonLine> said = BoxWords(*path);
     const LessonPhrase* instantiation = said.back().link.file == nullptr ? &said.back().words : nullptr;
     PageLessonCalls(Joined(places).c_str(), instantiation != nullptr ? instantiation->message : "",
                     instantiation != nullptr ? Joined(instantiation->arguments).c_str() : "");
 }
 
-int WebFrontend::BoxesOfClickCount(std::size_t id) {
-    if (boxesOfClick_.size() != buttons_.size()) boxesOfClick_.assign(buttons_.size(), -1);
-    if (boxesOfClick_[id] < 0) boxesOfClick_[id] = static_cast<int>(BoxesOfClick(*buttons_[id]).size());
-    return boxesOfClick_[id];
-}
-
 void WebFrontend::ShowBox(bool error, const AnsiString& caption, const AnsiString& text) {
-    const BoxOrigin* origin = ShowingBox();
-    bool marked = false;
-    if (!error && origin != nullptr && origin->button != nullptr && lessonShown_ != nullptr &&
-        lessonShown_ == LessonFor(*origin->button)) {
-        const auto& sections = lessonShown_->sections;
-        for (std::size_t i = 0; i < sections.size() && !marked; ++i) {
-            if (!sections[i].Holds(origin->file, origin->line)) continue;
-            auto pressed = std::find(buttons_.begin(), buttons_.end(), origin->button);
-            if (pressed == buttons_.end()) break;
-            // The count clicks the button once more, showing nothing, before this box opens.
-            const BoxOrigin here = *origin;
-            const int count = BoxesOfClickCount(static_cast<std::size_t>(pressed - buttons_.begin()));
-            PageLessonMark(static_cast<int>(i), static_cast<int>(here.line), here.index, count);
-            ShowCalls(here);
-            marked = true;
-        }
+    const std::optional<LessonBox> box = error ? std::nullopt : lesson_.Open();
+    const bool marked = box && box->section != nullptr;
+    if (marked) {
+        const int section = static_cast<int>(box->section - lesson_.Shown()->sections.data());
+        PageLessonMark(section, static_cast<int>(box->shown.line), box->index, box->count);
+        ShowCalls(*box);
     }
     PageShowBox(error ? 1 : 0, caption.c_str(), text.c_str());
     if (marked) {

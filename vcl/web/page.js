@@ -41,13 +41,21 @@ var SzablonyPage = (function () {
   var tokenClasses = ['plain', 'keyword', 'type', 'name', 'string', 'number', 'comment',
                       'preprocessor', 'operator'];
 
+  // A message's key in the catalogues: FNV-1a (32 bits) over its UTF-16 code units, in base 36,
+  // as tools/i18n/page_words.py writes it.
+  function key(msgid) {
+    var value = 0x811c9dc5;
+    for (var i = 0; i < msgid.length; ++i) value = Math.imul(value ^ msgid.charCodeAt(i), 16777619);
+    return (value >>> 0).toString(36);
+  }
+
   // One of the program's own words in the browser's language, from the catalogues
   // (SzablonyWords, written from po/*.po), or the English it is given; each %1 to %9 replaced
   // by the argument of that number.
   function Tr(msgid) {
     var words = typeof SzablonyWords !== 'undefined' ? SzablonyWords : {};
     var language = (navigator.language || '').toLowerCase().split('-')[0];
-    var text = (words[language] && words[language][msgid]) || msgid;
+    var text = (words[language] && words[language][key(msgid)]) || msgid;
     var args = Array.prototype.slice.call(arguments, 1);
     return text.replace(/%([1-9%])/g, function (all, n) {
       if (n === '%') return '%';
@@ -349,7 +357,7 @@ var SzablonyPage = (function () {
     },
 
     // Marks a line of a section, as the one that showed the box now open, the index-th of
-    // count; a section below 0 takes the mark away.
+    // count (0: a count not known); a section below 0 takes the mark away.
     lessonMark: function (section, line, index, count) {
       var count_ = document.querySelector('#lesson .lesson-count');
       var where = document.querySelector('#lesson .lesson-where');
@@ -362,7 +370,7 @@ var SzablonyPage = (function () {
       lesson.marked = s.lines[line];
       lesson.marked.classList.add('marked');
       lesson.marked.scrollIntoView({ block: 'nearest' });
-      count_.textContent = Tr('%1 of %2', index, count);
+      count_.textContent = count > 0 ? Tr('%1 of %2', index, count) : String(index);
       where.textContent = Tr('%1, line %2', s.file, line);
     },
 

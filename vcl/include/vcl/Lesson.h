@@ -6,7 +6,8 @@
 // up into tokens by a highlighter, and cut into sections: a button's handler, the
 // demonstration it runs and the functions that demonstration calls, then each template
 // header it uses. ShowMessage records the line it was called from, so while a box is open a
-// front end can say which line of which section showed it, and which box of its click it is.
+// lesson session (LessonSession.h) can say which line of which section showed it, and which box
+// of its click it is.
 //
 // When the program is built, the compiler's own view of the demonstrations (clang's syntax
 // tree, read through libclang) says more: which statement of the demonstration called down to
@@ -247,12 +248,6 @@ private:
     const TButton* previousButton_;
     int previousCount_;
 };
-
-// Where the boxes of one click of button come from, in order: the button is clicked once with
-// a front end that shows nothing and only records. Demonstrations keep nothing between
-// clicks, so this is what a real click shows. A click that fails on the way (memory running
-// out) shows its error box on the front end that was active, and gives none.
-std::vector<BoxOrigin> BoxesOfClick(TButton& button);
 
 // A function's name as std::source_location gives it, g++'s or clang's, in one spelling: the
 // class with its arguments, the function, and each template parameter with its argument.
