@@ -9,6 +9,10 @@ set(package_dir ${PROJECT_SOURCE_DIR}/app/package)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/szablony)
 
 install(TARGETS Szablony RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(SZABLONY_GUI)
+  # The window, which the program opens from its place relative to the program's own file.
+  install(TARGETS szablony-qt LIBRARY DESTINATION ${SZABLONY_MODULE_DIR})
+endif()
 install(FILES ${desktop_dir}/${SZABLONY_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${desktop_dir}/${SZABLONY_APP_ID}.metainfo.xml.in
@@ -67,7 +71,7 @@ if(SZABLONY_GUI)
   # the program is built.
   add_executable(IconToPng ${PROJECT_SOURCE_DIR}/app/tools/IconToPng.cpp)
   target_include_directories(IconToPng PRIVATE ${PROJECT_SOURCE_DIR}/app)
-  target_link_libraries(IconToPng PRIVATE vcl-qt-icons)
+  target_link_libraries(IconToPng PRIVATE szablony::vcl-qt-icons)
   set(icon_dir ${PROJECT_BINARY_DIR}/icons/hicolor)
   set(icon_files)
   foreach(size IN LISTS SZABLONY_ICON_SIZES)
@@ -86,7 +90,7 @@ endif()
 add_custom_target(program-files)
 add_dependencies(program-files Szablony translations package-docs)
 if(SZABLONY_GUI)
-  add_dependencies(program-files desktop-icons)
+  add_dependencies(program-files desktop-icons szablony-qt)
 endif()
 
 set(CPACK_PACKAGE_NAME szablony)

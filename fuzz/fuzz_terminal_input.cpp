@@ -18,6 +18,7 @@
 
 #include "BoxFrame.h"
 #include "FramedBoxes.h"
+#include "Resources.h"
 #include "TerminalFrontend.h"
 #include "Unit1.h"
 
@@ -129,6 +130,7 @@ std::vector<std::string> FramedBoxes(const std::string& shown, std::size_t colum
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetDecimalSeparator('.');
+    RegisterLessons();
     // Created as the program creates it, with a terminal front end active; kept to the end.
     std::istringstream noInput;
     std::ostringstream noOutput;

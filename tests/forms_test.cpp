@@ -330,8 +330,8 @@ TEST(FormClass, BindsNothingInAFormOfAnotherClass) {
 
 // ---- Control classes ----
 
-// A control class of the tests' own, published and registered in TestControls.h and nowhere in
-// the library: the reader creates it and sets its properties with no change of its own.
+// A control class of the tests' own, published in TestControls.h and nowhere in the library:
+// registered, the reader creates it and sets its properties with no change of its own.
 using test_controls::TGauge;
 
 class TGaugeForm : public TForm {
@@ -347,6 +347,7 @@ public:
 };
 
 TEST(ControlClasses, ANewClassIsReadFromItsOwnDeclarations) {
+    test_controls::RegisterTestControls();
     auto read = [](const std::string& properties, TGaugeForm& form) {
         const std::string text = "object F: TGaugeForm\n  object Meter: TGauge\n" + properties +
                                  "  end\nend\n";
@@ -377,6 +378,7 @@ TEST(ControlClasses, ANewClassIsReadFromItsOwnDeclarations) {
 }
 
 TEST(ControlClasses, AreFoundByNameAndMappedAlongTheirBases) {
+    test_controls::RegisterTestControls();
     for (const char* name : {"TButton", "TLabel", "TGauge"}) {
         const TRegisteredControl* registered = FindControlClass(name);
         ASSERT_NE(registered, nullptr) << name;

@@ -11,6 +11,7 @@
 
 #include "DesignedWindow.h"
 #include "RecordingFrontend.h"
+#include "Resources.h"
 #include "Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Lesson.h"
@@ -27,6 +28,7 @@ std::string ReadSource(std::string_view name) {
 }
 
 const LessonBook& Book() {
+    RegisterLessons();
     const LessonBook* book = ApplicationLessons();
     if (book == nullptr) throw std::logic_error("the program has no lessons");
     return *book;
@@ -116,6 +118,7 @@ TEST(LessonFiles, AreNamedByTheCompilersNamesOfThem) {
 class Lessons : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterLessons();
         SetDecimalSeparator('.');
         application.CreateForm(&form);
     }
@@ -399,7 +402,9 @@ TEST_F(Lessons, GiveEachBoxTheStatementThatLedToItAndTheInstantiationItRanIn) {
             const LessonSection* section = lesson->Find(statement.file->name, statement.line);
             ASSERT_NE(section, nullptr);
             EXPECT_EQ(section->kind, SectionKind::Demonstration);
-            if (*origin.function != '\0') EXPECT_EQ(path->instantiation, InstantiationSpelling(origin.function));
+            if (*origin.function != '\0') {
+                EXPECT_EQ(path->instantiation, InstantiationSpelling(origin.function));
+            }
 
             const BoxExpected* row = nullptr;
             if (table != nullptr)

@@ -24,6 +24,7 @@
 
 #include "LessonWindow.h"
 #include "QtFrontend.h"
+#include "Resources.h"
 #include "Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Frontend.h"
@@ -129,6 +130,7 @@ BENCHMARK(BM_BoxOnShowMessage)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    RegisterLessons();
     Program running;
     running.frontend = CreateQtFrontend(argc, argv);
     if (running.frontend == nullptr) return 2;

@@ -32,7 +32,6 @@ TRealizedWidget MakeGauge(TGauge& gauge, QWidget* parent) {
     bar->setValue(gauge.Progress);
     return {bar, std::nullopt};
 }
-const TRegisterWidget<TGauge> registerGaugeWidget(&MakeGauge);
 
 // A control no front end knows how to show.
 class TMark : public TControl {
@@ -44,7 +43,6 @@ public:
     }
     const TControlClass& Class() const override { return StaticClass(); }
 };
-const TRegisterControl<TMark> registerMark;
 
 class TMeterForm : public TForm {
 public:
@@ -107,6 +105,9 @@ end
 )";
 
 TEST(ControlClasses, EachBecomesTheWidgetOfItsOwnClassOrOfItsNearestBase) {
+    test_controls::RegisterTestControls();
+    RegisterControl<TMark>();
+    RegisterWidget<TGauge>(&MakeGauge);
     TMeterForm form(nullptr);
     ReadForm(form, TMeterForm::Class(kMeterForm), kMeterForm);
     CurrentFrontend()->ShowForm(form);

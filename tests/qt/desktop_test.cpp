@@ -41,6 +41,7 @@
 
 #include "LessonCode.h"
 #include "LessonWindow.h"
+#include "Resources.h"
 #include "WindowFixture.h"
 #include "vcl/Lesson.h"
 #include "vcl/Scaling.h"
@@ -958,6 +959,8 @@ int main(int argc, char** argv) {
     manager = argv[2];
     std::printf("%d pixels per inch, %s%s\n", ppi, WithWindowManager() ? manager.c_str() : "no window manager",
                 xinerama ? ", two monitors joined by Xinerama" : "");
+    RegisterMainIcon();
+    RegisterLessons();
     ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
     return RUN_ALL_TESTS();
 }

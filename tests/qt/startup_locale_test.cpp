@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "Resources.h"
 #include "WindowFixture.h"
 #include "vcl/Translate.h"
 
@@ -28,11 +29,12 @@ TEST(QtStartUp, LeavesTheCLibrarysNumbersAlone) {
 
 // ---- The user's language (Polish, from LC_ALL) ----
 
-// The program's catalogue from the build tree, bound before the window is made.
+// The program's catalogue from the build tree and its lessons, taken before the window is made.
 class PolishWindow : public MainWindow {
 protected:
     void SetUp() override {
         StartTranslations(SZABLONY_LOCALE_BUILD_DIR);
+        RegisterLessons();
         MainWindow::SetUp();
     }
 };

@@ -31,6 +31,7 @@
 #include "LessonCode.h"
 #include "LessonWindow.h"
 #include "QtPlatform.h"
+#include "Resources.h"
 #include "WindowFixture.h"
 #include "X11Session.h"
 
@@ -631,6 +632,7 @@ int main(int argc, char** argv) {
         std::printf("%s is not installed: skipped\n", program->second.c_str());
         return 77;
     }
+    RegisterLessons();
     ::testing::AddGlobalTestEnvironment(new WaylandEnvironment);
     return RUN_ALL_TESTS();
 }

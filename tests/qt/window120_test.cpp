@@ -1,6 +1,7 @@
 // The window on a screen at the form's own 120 pixels per inch: layout, icon, tab chain,
 // keys, what each button shows, closing; failing handlers and the tab chain of other forms.
 
+#include "Resources.h"
 #include "WindowFixture.h"
 #include "mainicon.xpm"
 
@@ -10,7 +11,14 @@ using namespace window_test;
 
 // ---- 120 pixels per inch: the form as designed ----
 
-using Window120 = MainWindow;
+// Wearing the program's icon, which it takes before its first window.
+class Window120 : public MainWindow {
+protected:
+    void SetUp() override {
+        RegisterMainIcon();
+        MainWindow::SetUp();
+    }
+};
 
 TEST_F(Window120, ShowsTheFormAsDesigned) {
     ASSERT_EQ(CurrentFrontend()->ScreenPixelsPerInch(), designed::kForm.pixelsPerInch)

@@ -1,7 +1,7 @@
 #pragma once
 // Control classes of the tests' own, which nothing in the library knows: the form reader and
-// each front end take them from their declarations alone. Each registers itself with the form
-// reader, so a form description may create it.
+// each front end take them from their declarations alone. RegisterTestControls lets a form
+// description create them.
 
 #include "vcl/Controls.h"
 #include "vcl/StdCtrls.h"
@@ -35,7 +35,9 @@ public:
     const TControlClass& Class() const override { return StaticClass(); }
 };
 
-inline const TRegisterControl<TGauge> registerGauge;
-inline const TRegisterControl<TBigButton> registerBigButton;
+inline void RegisterTestControls() {
+    RegisterControl<TGauge>();
+    RegisterControl<TBigButton>();
+}
 
 }  // namespace test_controls

@@ -18,6 +18,7 @@
 #include "Escapes.h"
 #include "BoxFrame.h"
 #include "LessonText.h"
+#include "Resources.h"
 #include "TerminalFrontend.h"
 #include "Unit1.h"
 #include "vcl.h"
@@ -42,6 +43,7 @@ std::string Trimmed(std::string_view text) {
 class LessonOnTheTerminal : public ::testing::Test {
 protected:
     LessonOnTheTerminal() {
+        RegisterLessons();
         SetDecimalSeparator('.');
         application.Title = "Szablony";
         application.CreateForm(&form);

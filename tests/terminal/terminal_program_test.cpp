@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +218,50 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         }
     }
 }
+
+#ifdef SZABLONY_HAVE_QT
+// The program alone in a folder, without the window's module it opens from beside it: where a
+// display is asked for, one line says why there is no window, and the terminal takes over.
+TEST(TheProgram, WithoutTheWindowsModuleSaysSoInOneLineAndRunsInTheTerminal) {
+    char folder[] = "/tmp/szablony-alone-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string copy = std::string(folder) + "/Szablony";
+    {
+        std::ifstream from(SZABLONY_PROGRAM, std::ios::binary);
+        std::ofstream to(copy, std::ios::binary);
+        to << from.rdbuf();
+        ASSERT_TRUE(from && to);
+    }
+    ASSERT_EQ(chmod(copy.c_str(), 0700), 0);
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(write(in[1], "q\n", 2), 2);
+    close(in[1]);
+    ChildOptions options;
+    options.descriptors[0] = in[0];
+    options.captureOutput = true;
+    options.captureErrors = true;
+    Child program({copy}, Environment({kDeadDisplay}), options);
+    close(in[0]);
+    ASSERT_TRUE(program.Started());
+    const auto [output, errors] = program.ReadOutputAndErrors();
+    const Ending ending = EndOf(program, Clock::now() + kPatience);
+    std::remove(copy.c_str());
+    rmdir(folder);
+
+    EXPECT_TRUE(ending.exited);
+    EXPECT_EQ(ending.status, 0);
+    const std::string start = "The window cannot be shown (the Qt front end could not be loaded: " +
+                              std::string(folder) + "/";
+    const std::string end = "szablony-qt.so: cannot open shared object file: No such file or directory), so "
+                            "the program runs in the terminal instead.\n";
+    EXPECT_EQ(errors.rfind(start, 0), 0u) << errors;
+    EXPECT_TRUE(errors.size() > end.size() && errors.compare(errors.size() - end.size(), end.size(), end) == 0)
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(output.rfind(designed::kCaption, 0), 0u);
+}
+#endif
 
 // ---- Boxes on a pseudo-terminal ----
 

@@ -254,6 +254,7 @@ def write(output, sources, lessons, analysis, tries):
         "// of the window's buttons, from the files that were compiled, with what the compiler",
         "// made of it.",
         "",
+        '#include "Resources.h"',
         '#include "vcl/Lesson.h"',
         "",
         "// The lesson's notes, in app/LessonNotes.cpp.",
@@ -329,10 +330,9 @@ def write(output, sources, lessons, analysis, tries):
     out.append("};")
     out.append("")
     out.append(f"const LessonBook kBook{{kFiles, kLessons, LessonNotes(), {cpp_string(tries.get('compiler', ''))}}};")
-    out.append("")
-    out.append("[[maybe_unused]] const bool registered = (SetApplicationLessons(&kBook), true);")
-    out.append("")
     out.append("}  // namespace")
+    out.append("")
+    out.append("void RegisterLessons() { SetApplicationLessons(&kBook); }")
     write_if_changed(output, "\n".join(out) + "\n")
 
 

@@ -20,3 +20,7 @@ using LPSTR = char*;
 #define WINAPI
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+
+// The program's own too: hands the library the program's resources (SetApplicationIcon,
+// SetApplicationLessons). The process entry calls it first, before it picks a front end.
+void RegisterResources();

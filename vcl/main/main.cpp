@@ -1,5 +1,6 @@
-// The process entry: fills the standard streams it was started without, takes the front end
-// the build chooses (FrontendChoice.h), and runs the program's WinMain.
+// The process entry: fills the standard streams it was started without, takes the program's
+// resources, takes the front end the build chooses (FrontendChoice.h), and runs the program's
+// WinMain.
 
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ int Fail(const char* reason) {
 int main(int argc, char** argv) try {
     const ClosedStreams closed = FillClosedStandardStreams();
     StartTranslations();
+    RegisterResources();
     std::unique_ptr<Frontend> frontend = ChooseFrontend(argc, argv, closed);
     ScopedFrontend active(*frontend);
     // The application and its forms go before the front end that shows them.

@@ -48,6 +48,8 @@ private:
     QPushButton* push_;
 };
 
+}  // namespace
+
 // A pressed button runs its handler, which holds the program's own barrier, to the end of its
 // boxes; the keyboard focus then goes back to the button, wherever the boxes left it.
 TRealizedWidget MakeButton(TButton& button, QWidget* parent) {
@@ -66,7 +68,3 @@ TRealizedWidget MakeButton(TButton& button, QWidget* parent) {
     });
     return {push, button.TabOrder};
 }
-
-const TRegisterWidget<TButton> registerButton(&MakeButton);
-
-}  // namespace

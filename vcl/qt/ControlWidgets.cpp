@@ -2,9 +2,14 @@
 
 namespace {
 
-// Built on first use, so that registrations from any source file's start-up find it ready.
+// The library's own control classes' widgets, the first realizers.
 TClassMap<TWidgetRealizer>& Realizers() {
-    static TClassMap<TWidgetRealizer> realizers;
+    static TClassMap<TWidgetRealizer> realizers = [] {
+        TClassMap<TWidgetRealizer> standard;
+        standard.Add(TButton::StaticClass(), RealizerOf(&MakeButton));
+        standard.Add(TLabel::StaticClass(), RealizerOf(&MakeLabel));
+        return standard;
+    }();
     return realizers;
 }
 

@@ -6,8 +6,6 @@
 #include "QtUnits.h"
 #include "vcl/StdCtrls.h"
 
-namespace {
-
 TRealizedWidget MakeLabel(TLabel& label, QWidget* parent) {
     auto* text = new QLabel(parent);
     text->setTextFormat(Qt::PlainText);
@@ -18,7 +16,3 @@ TRealizedWidget MakeLabel(TLabel& label, QWidget* parent) {
     text->setText(ToQString(label.Caption));
     return {text, std::nullopt};
 }
-
-const TRegisterWidget<TLabel> registerLabel(&MakeLabel);
-
-}  // namespace

@@ -53,7 +53,6 @@ public:
         const InQt qt;
         QApplication::setQuitOnLastWindowClosed(false);
         WindowPlace::LeaveActivationToTheCompositor();
-        if (const char* const* icon = ApplicationIcon()) icon_ = IconSet(icon);
         FormWindow::InstallAccessibility();
         TranslateToUtf8();
         // Qt's own words (a box's buttons, the context menus of text) in the user's language,
@@ -177,6 +176,7 @@ private:
     void WearIcon() {
         if (iconWorn_) return;
         iconWorn_ = true;
+        if (const char* const* icon = ApplicationIcon()) icon_ = IconSet(icon);
         if (!icon_.isNull()) QApplication::setWindowIcon(icon_);
     }
 

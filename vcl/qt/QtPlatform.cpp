@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "vcl/Frontend.h"
+
 namespace {
 
 bool Set(const char* variable) {
@@ -61,14 +63,13 @@ QtCommandLine::QtCommandLine(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) {
         std::string_view argument = argv[i] != nullptr ? argv[i] : "";
         if (i > 0 && (argument == "-platform" || argument == "--platform")) {
-            displayAsked = true;
             if (i + 1 < argc && argv[i + 1] != nullptr) platforms = argv[i + 1];
             ++i;
             continue;
         }
         arguments.emplace_back(argument);
     }
-    displayAsked = displayAsked || Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY") || Set("DISPLAY");
+    displayAsked = DisplayAsked(argc, argv);
     if (platforms.empty() && Set("QT_QPA_PLATFORM")) platforms = std::getenv("QT_QPA_PLATFORM");
     if (platforms.empty()) {
         if (Set("WAYLAND_DISPLAY")) platforms = "wayland";

@@ -19,9 +19,7 @@ struct QtCommandLine {
     std::vector<char*> pointers;  // what QApplication reads and rearranges
     int count = 0;
     std::string platforms;        // the list as asked for, before the last resort
-    // Whether a display is asked for at all: a platform on the command line or in
-    // QT_QPA_PLATFORM, or the session's WAYLAND_DISPLAY or DISPLAY. Without one there is no
-    // display to try.
+    // Whether a display is asked for at all (DisplayAsked).
     bool displayAsked = false;
     bool offscreenAsked = false;
 };

@@ -3,21 +3,35 @@
 #include <map>
 #include <string>
 
+#include "vcl/StdCtrls.h"
+
 namespace {
 
-// Built on first use, so that registrations from any source file's start-up find it ready.
-std::map<std::string, TRegisteredControl, std::less<>>& Registry() {
-    static std::map<std::string, TRegisteredControl, std::less<>> registry;
+using Registry = std::map<std::string, TRegisteredControl, std::less<>>;
+
+template <class C>
+void Add(Registry& registry) {
+    registry[C::StaticClass().Name().str()] = {&C::StaticClass(), &CreateControl<C>};
+}
+
+// The library's own control classes, the registry's first entries.
+Registry& Classes() {
+    static Registry registry = [] {
+        Registry standard;
+        Add<TButton>(standard);
+        Add<TLabel>(standard);
+        return standard;
+    }();
     return registry;
 }
 
 }  // namespace
 
 void RegisterControlClass(const TControlClass& controlClass, TControlFactory create) {
-    Registry()[controlClass.Name().str()] = {&controlClass, create};
+    Classes()[controlClass.Name().str()] = {&controlClass, create};
 }
 
 const TRegisteredControl* FindControlClass(std::string_view name) {
-    auto found = Registry().find(name);
-    return found == Registry().end() ? nullptr : &found->second;
+    auto found = Classes().find(name);
+    return found == Classes().end() ? nullptr : &found->second;
 }

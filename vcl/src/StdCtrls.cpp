@@ -35,8 +35,3 @@ void TLabel::AdjustSize(const std::function<int(const AnsiString&)>& textWidth) 
     int width = textWidth(Caption);
     if (width >= 0) Width = width;
 }
-
-namespace {
-const TRegisterControl<TButton> registerButton;
-const TRegisterControl<TLabel> registerLabel;
-}  // namespace

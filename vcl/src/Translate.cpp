@@ -7,8 +7,9 @@
 #include <libintl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <string>
+
+#include "vcl/ExecutablePath.h"
 #endif
 
 namespace {
@@ -16,13 +17,8 @@ namespace {
 #ifdef SZABLONY_HAVE_GETTEXT
 // ../share/locale from the folder of the running executable; empty when it cannot be read.
 std::string LocaleDirBesideExecutable() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    std::string executable(path, static_cast<std::size_t>(length));
-    const std::size_t slash = executable.rfind('/');
-    if (slash == std::string::npos) return {};
-    return executable.substr(0, slash) + "/../share/locale";
+    const std::string folder = ExecutableFolder();
+    return folder.empty() ? folder : folder + "../share/locale";
 }
 #endif
 

@@ -1,8 +1,9 @@
 #pragma once
-// The registry of the control classes a form description may create, by name. A class that
-// may be created registers itself with one TRegisterControl in its source file:
+// The registry of the control classes a form description may create, by name. It starts with
+// the library's own classes (TButton, TLabel); a class of the program's own is added with one
+// call before a form that names it is read:
 //
-//     const TRegisterControl<TButton> registerButton;
+//     RegisterControl<TGauge>();
 
 #include <string_view>
 
@@ -13,6 +14,7 @@ class TControl;
 
 using TControlFactory = TControl* (*)(TComponent* owner);
 
+// Adds controlClass, or replaces the way one of that name is created.
 void RegisterControlClass(const TControlClass& controlClass, TControlFactory create);
 // The registered class of that name and how to create one; nullptr when there is none.
 struct TRegisteredControl {
@@ -21,10 +23,13 @@ struct TRegisteredControl {
 };
 const TRegisteredControl* FindControlClass(std::string_view name);
 
-// Registers C, when the program starts, as a class the form description may create.
 template <class C>
-struct TRegisterControl {
-    TRegisterControl() {
-        RegisterControlClass(C::StaticClass(), [](TComponent* owner) -> TControl* { return new C(owner); });
-    }
-};
+TControl* CreateControl(TComponent* owner) {
+    return new C(owner);
+}
+
+// Registers C as a class the form description may create.
+template <class C>
+void RegisterControl() {
+    RegisterControlClass(C::StaticClass(), &CreateControl<C>);
+}

@@ -54,6 +54,11 @@ void SetFrontend(Frontend* frontend) noexcept;
 void SetApplicationIcon(const char* const* xpm) noexcept;
 const char* const* ApplicationIcon() noexcept;
 
+// Whether a display is asked for: a platform named on the command line (-platform NAME) or in
+// QT_QPA_PLATFORM, or the session's WAYLAND_DISPLAY or DISPLAY. Without one there is no window
+// to try.
+bool DisplayAsked(int argc, const char* const* argv) noexcept;
+
 // Installs a front end for as long as it lives, then puts the previous one back.
 class ScopedFrontend {
 public:
