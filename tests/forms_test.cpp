@@ -248,7 +248,7 @@ TEST(FormReader, DecodesStringsToUtf8OrRefusesThem) {
     } cases[] = {
         {"'plain'", "plain", ""},
         {"'a'#9'b'#39", "a\tb'", ""},
-        {"#233'te'", "\xc3\xa9te", ""},                            // U+00E9, no longer one raw byte
+        {"#233'te'", "\xc3\xa9te", ""},                            // U+00E9 in UTF-8, not the byte 233
         {"'Zad. '#321'\xc3\xb3" "d'#378", "Zad. \xc5\x81\xc3\xb3" "d\xc5\xba", ""},  // UTF-8 as written, too
         {"#55357#56832", "\xf0\x9f\x98\x80", ""},                 // a surrogate pair: U+1F600
         {"#1114111", "\xf4\x8f\xbf\xbf", ""},

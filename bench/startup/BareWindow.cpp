@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 
@@ -18,6 +19,16 @@
 #include "DesignedWindow.h"
 #include "FontSubstitutes.h"
 #include "mainicon.xpm"
+
+namespace {
+
+bool Asked(int argc, char** argv, const char* option) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // As the program does, so both draw the same pixels.
@@ -29,7 +40,7 @@ int main(int argc, char** argv) {
     QFont font(designed::kForm.fontName);
     font.setPixelSize(-designed::kForm.fontHeight);
     window.setFont(font);
-    if (argc > 1 && std::strcmp(argv[1], "--font") == 0) {
+    if (Asked(argc, argv, "--font")) {
         std::printf("%s\n", QFontInfo(window.font()).family().toUtf8().constData());
         return 0;
     }
@@ -38,7 +49,14 @@ int main(int argc, char** argv) {
     // form's own, so nothing is scaled. A label is as wide as its caption.
     for (const designed::Control& c : designed::kControls) {
         if (c.button) {
-            (new QPushButton(c.caption, &window))->setGeometry(c.left, c.top, c.width, c.height);
+            auto* button = new QPushButton(c.caption, &window);
+            button->setGeometry(c.left, c.top, c.width, c.height);
+            if (Asked(argc, argv, "--box"))
+                QObject::connect(button, &QPushButton::clicked, &window, [&window] {
+                    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Szablony"), QStringLiteral("vector: 0  0  1  1  2  "),
+                                    QMessageBox::Ok, &window);
+                    box.exec();
+                });
         } else {
             auto* label = new QLabel(c.caption, &window);
             label->setTextFormat(Qt::PlainText);
@@ -47,7 +65,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (argc > 1 && std::strcmp(argv[1], "--with-icon") == 0) {
+    if (Asked(argc, argv, "--with-icon")) {
         const QImage picture(mainicon_xpm);
         QIcon icon;
         for (int size : {SZABLONY_ICON_SIZES})

@@ -5,11 +5,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+
+using namespace std::chrono_literals;
 
 std::string UnusedDisplay() {
     for (int n = 150; n < 1000; ++n) {
@@ -109,6 +113,42 @@ void X11Session::SetResources(const std::string& text) {
     free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }
 
+bool X11Session::WaitUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& holds,
+                           const Child* process) {
+    // The process's end wakes the wait as an event does.
+    const int ended = process != nullptr ? static_cast<int>(syscall(SYS_pidfd_open, process->Pid(), 0)) : -1;
+    bool held = false;
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) free(event);
+        if ((held = holds())) break;
+        // An event read while holds() waited for its replies is asked about at once.
+        if (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+            free(event);
+            continue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd ready[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {ended, POLLIN, 0}};
+        if (poll(ready, ended >= 0 ? 2 : 1, static_cast<int>(left.count())) > 0 && (ready[1].revents & POLLIN)) break;
+        if (xcb_connection_has_error(connection_)) break;
+    }
+    if (ended >= 0) close(ended);
+    return held;
+}
+
+void X11Session::Watch(xcb_window_t window, std::uint32_t events) {
+    xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &events);
+    if (std::find(watched_.begin(), watched_.end(), window) == watched_.end()) watched_.push_back(window);
+}
+
+void X11Session::Unwatch() {
+    const std::uint32_t none = 0;
+    for (xcb_window_t window : watched_) xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &none);
+    watched_.clear();
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) free(event);
+}
+
 std::string X11Session::StartWindowManager(const std::string& name, const std::string& jwmConfiguration) {
     std::vector<std::string> command;
     if (name == "jwm") command = {"jwm", "-f", jwmConfiguration};
@@ -133,13 +173,18 @@ std::string X11Session::StartWindowManager(const std::string& name, const std::s
     if (!windowManager_->Started()) return name + " would not start: run tools/ensure-packages";
     // A window manager that runs names itself on the root window.
     auto deadline = std::chrono::steady_clock::now() + 20s;
-    bool up = false;
-    while (!up && std::chrono::steady_clock::now() < deadline) {
-        up = !Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty();
-        if (!up && windowManager_->Wait(0ms)) return name + " ended at once";
-        if (!up) std::this_thread::sleep_for(20ms);
-    }
+    Watch(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    const bool up = WaitUntil(deadline, [&] { return !Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty(); },
+                              &*windowManager_);
+    Unwatch();
+    if (!up && windowManager_->Wait(0ms)) return name + " ended at once";
     if (!up) return name + " did not come up";
+    // It names itself before it listens on the root: it is up once it answers there.
+    // fluxbox names the question it is asked but does not answer it.
+    if (name != "fluxbox") {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!CaughtUpWithWindowManager(std::max(left, 0ms))) return name + " does not answer";
+    }
     if (name != "openbox-picom") return {};
     // picom draws with XRender (the server has no GL), without shadows or fading, so that a
     // window's place and size are its own; it runs once it owns the screen's compositing
@@ -147,15 +192,20 @@ std::string X11Session::StartWindowManager(const std::string& name, const std::s
     compositor_.emplace(std::vector<std::string>{"picom", "--backend", "xrender", "--config", "/dev/null"},
                         environment, false, -1, true);
     if (!compositor_->Started()) return "picom would not start: run tools/ensure-packages";
+    // XFixes tells of the selection's new owner.
     const xcb_atom_t selection = Atom("_NET_WM_CM_S0");
-    while (std::chrono::steady_clock::now() < deadline) {
+    free(xcb_xfixes_query_version_reply(connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr));
+    xcb_xfixes_select_selection_input(connection_, root_, selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+    const bool composited = WaitUntil(deadline, [&] {
         auto* owner = xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr);
-        const bool composited = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
+        const bool owned = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
         free(owner);
-        if (composited) return {};
-        if (compositor_->Wait(0ms)) return "picom ended at once";
-        std::this_thread::sleep_for(20ms);
-    }
+        return owned;
+    }, &*compositor_);
+    xcb_xfixes_select_selection_input(connection_, root_, selection, 0);
+    if (composited) return {};
+    if (compositor_->Wait(0ms)) return "picom ended at once";
     return "picom did not come up";
 }
 
@@ -206,6 +256,8 @@ void X11Session::CollectClients(xcb_window_t parent, std::vector<xcb_window_t>& 
     xcb_atom_t wmState = Atom("WM_STATE");
     for (int i = 0; i < count; ++i) {
         xcb_window_t child = children[i];
+        // Watched before it is read, so that any later change to it is an event.
+        if (watching_) Watch(child, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
         auto* attributes = xcb_get_window_attributes_reply(
             connection_, xcb_get_window_attributes(connection_, child), nullptr);
         bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -231,15 +283,23 @@ std::vector<std::string> X11Session::Titles() {
 
 std::optional<xcb_window_t> X11Session::WaitForWindow(const std::string& title,
                                                        std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
+    // Every window on the way to the clients is watched as it is read: a window made, mapped,
+    // framed or named afterwards is an event that has the tree read again.
+    std::optional<xcb_window_t> found;
+    watching_ = true;
+    Watch(root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+    WaitUntil(std::chrono::steady_clock::now() + timeout, [&] {
         std::vector<xcb_window_t> clients;
         CollectClients(root_, clients);
-        for (xcb_window_t window : clients)
-            if (Title(window) == title) return window;
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+        for (xcb_window_t window : clients) {
+            if (Title(window) == title) found = window;
+            if (found) break;
+        }
+        return found.has_value();
+    });
+    watching_ = false;
+    Unwatch();
+    return found;
 }
 
 bool X11Session::Above(xcb_window_t upper, xcb_window_t lower) {
@@ -355,4 +415,50 @@ void X11Session::Move(xcb_window_t window, int x, int y) {
     const std::uint32_t place[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
     xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
     xcb_flush(connection_);
+}
+
+bool X11Session::CaughtUpWithWindowManager(std::chrono::milliseconds timeout) {
+    // The question goes to the root, where the manager hears of it after everything the server
+    // had from anyone before: it answers on a window of the session's own, unmapped.
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    if (Cardinals(root_, "_NET_SUPPORTING_WM_CHECK").empty()) return true;
+    const xcb_window_t asking = xcb_generate_id(connection_);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, asking, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    Watch(asking, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = asking;
+    message.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+    // A question sent before the manager listens on the root reaches no one: it is asked again
+    // until it answers.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        answered = WaitUntil(std::min(deadline, std::chrono::steady_clock::now() + 100ms),
+                             [&] { return !Cardinals(asking, "_NET_FRAME_EXTENTS").empty(); });
+    }
+    Unwatch();
+    xcb_destroy_window(connection_, asking);
+    xcb_flush(connection_);
+    return answered;
+}
+
+xcb_atom_t X11Session::Stir(xcb_window_t window) {
+    const xcb_atom_t atom = Atom("_SZABLONY_TEST_STIR");
+    const std::uint32_t value = ++stirred_;
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32, 1, &value);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    return atom;
+}
+
+xcb_window_t X11Session::InputFocus() {
+    auto* reply = xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+    free(reply);
+    return focus;
 }

@@ -6,6 +6,8 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ public:
     std::string StartXinerama(int width, int height);
     // Sets the X resources (as xrdb would), e.g. "Xft.dpi:\t120\n". Before clients start.
     void SetResources(const std::string& text);
-    // Starts a window manager and waits until it runs: jwm (with that configuration), openbox,
+    // Starts a window manager and waits until it runs, answering on the root: jwm (with that configuration), openbox,
     // xfwm4 (under a session bus of its own, as its settings need one; "xfwm4-composite" with its
     // compositor), metacity ("metacity-composite" likewise), openbox with the compositor picom
     // ("openbox-picom") or fluxbox (with a home folder of its own). Empty on success, else what
@@ -69,6 +71,15 @@ public:
     // Moves the window's top left there as a user's tool does: a window manager, when there is
     // one, is asked to do it and tells the client.
     void Move(xcb_window_t window, int x, int y);
+    // Returns once the window manager, when there is one, has dealt with every request and event
+    // the server had before the call: it answers a question put to it after them
+    // (_NET_REQUEST_FRAME_EXTENTS). False when it has not answered within timeout.
+    bool CaughtUpWithWindowManager(std::chrono::milliseconds timeout);
+    // Changes a property of the window that means nothing to anyone, so that its client hears
+    // of it after every event the server sent it before; the property's atom.
+    xcb_atom_t Stir(xcb_window_t window);
+    // The window the server sends the keyboard's keys to.
+    xcb_window_t InputFocus();
     // Asks the window's client to close it, as the window manager's close button does.
     void Close(xcb_window_t window);
     // Destroys the window behind its client's back, as `xdotool windowclose` does.
@@ -85,6 +96,14 @@ private:
                             std::vector<std::string> environment, std::string& failure);
     std::string Connect();
     std::optional<xcb_window_t> ChildOfRoot(xcb_window_t window);
+    // Waits until holds() does, asking it again at each event that comes to this connection;
+    // false when the deadline passes, or process (when given) ends, first.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& holds,
+                   const Child* process = nullptr);
+    // Has the server send this connection those events of the window, until Unwatch.
+    void Watch(xcb_window_t window, std::uint32_t events);
+    // Stops every watch, and drops the events they brought.
+    void Unwatch();
 
     std::optional<Child> host_;  // the server a nested one shows its monitors on
     std::optional<Child> server_;
@@ -94,4 +113,7 @@ private:
     xcb_window_t root_ = 0;
     std::string display_;
     std::string home_;  // the window manager's home folder, where it has one of its own
+    std::vector<xcb_window_t> watched_;
+    bool watching_ = false;  // CollectClients watches the windows it reads
+    std::uint32_t stirred_ = 0;
 };

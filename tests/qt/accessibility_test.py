@@ -170,6 +170,15 @@ def run(pyatspi):
                 return child
         return None
 
+    # Space goes where the keyboard is: the box is the active window, or holds the focus.
+    def has_keyboard(box):
+        try:
+            if box.getState().contains(pyatspi.STATE_ACTIVE):
+                return True
+            return any(part.getState().contains(pyatspi.STATE_FOCUSED) for part in descendants(box))
+        except Exception:  # gone from the bus
+            return False
+
     def gone(box):
         try:
             return not box.getState().contains(pyatspi.STATE_SHOWING)
@@ -198,16 +207,15 @@ def run(pyatspi):
             if box is None:
                 break
             texts.append(box_text(box))
+            check(wait_for(lambda: has_keyboard(box), 5), "the box %r of %s has the keyboard" % (texts[-1], name))
             key(SPACE)
-            wait_for(lambda: gone(box), 5)
-            time.sleep(0.1)
+            check(wait_for(lambda: gone(box), 5), "the box %r of %s closes on Space" % (texts[-1], name))
         check(texts == expected, "%s shows %r, not %r" % (name, texts, expected))
         back = wait_for(lambda: focused() == name, 5)
         check(back, "the focus is back on %s after its last box (it is on %r)" % (name, focused()))
         key(TAB)
-        time.sleep(0.1)
 
-    check_lesson(pyatspi, application, focused, key, open_box, gone)
+    check_lesson(pyatspi, application, focused, key, open_box, gone, has_keyboard)
 
 
 def descendants(accessible):
@@ -222,15 +230,15 @@ def descendants(accessible):
 LESSON_BUTTON = "Button3"
 
 
-def check_lesson(pyatspi, application, focused, key, open_box, gone):
+def check_lesson(pyatspi, application, focused, key, open_box, gone, has_keyboard):
     caption = next(c["caption"] for c in designed_window.controls if c["name"] == LESSON_BUTTON)
     boxes = len(designed_window.texts_of(LESSON_BUTTON))
     for _ in range(len(designed_window.controls) + 2):
-        if focused() == LESSON_BUTTON:
+        before = focused()
+        if before == LESSON_BUTTON:
             break
         key(TAB)
-        wait_for(lambda: focused() is not None, 2)
-        time.sleep(0.1)
+        wait_for(lambda: (lambda now: now is not None and now != before)(focused()), 2)
     check(focused() == LESSON_BUTTON, "Tab reaches %s (the focus is on %r)" % (LESSON_BUTTON, focused()))
 
     def lesson():
@@ -274,9 +282,9 @@ def check_lesson(pyatspi, application, focused, key, open_box, gone):
         caret = text.caretOffset
         line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
         check("ShowMessage(" in line, "box %d: the caret is on the line that shows it, not %r" % (index, line))
+        check(wait_for(lambda: has_keyboard(box), 5), "box %d of %s has the keyboard" % (index, LESSON_BUTTON))
         key(SPACE)
-        wait_for(lambda: gone(box), 5)
-        time.sleep(0.1)
+        check(wait_for(lambda: gone(box), 5), "box %d of %s closes on Space" % (index, LESSON_BUTTON))
 
     # F1 again goes into the lesson; Escape there closes it and gives the window back.
     wait_for(lambda: focused() == LESSON_BUTTON, 5)

@@ -9,8 +9,10 @@
 // With xinerama, the screen is two monitors side by side that only Xinerama tells apart.
 // With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWindow>
 #include <QLabel>
@@ -48,6 +50,8 @@
 #include "vcl/StdCtrls.h"
 #include "X11Session.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 int ppi = 120;
@@ -73,6 +77,41 @@ Rect SettledFrame(QWidget* window) {
         last = now;
     }
     return last;
+}
+
+// Returns once the program has handled every event the server sent it before the call, and the
+// server has every request the program made meanwhile: it hears of a property changed on its
+// window after those events. False when it has not heard within 5 s.
+bool ProgramCaughtUp(QWidget* window) {
+    struct Heard : QAbstractNativeEventFilter {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t atom = XCB_ATOM_NONE;
+        bool heard = false;
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+            if (type != "xcb_generic_event_t") return false;
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (changed->window == window && changed->atom == atom) heard = true;
+            return false;
+        }
+    } heard;
+    heard.window = Id(window);
+    qApp->installNativeEventFilter(&heard);
+    heard.atom = x11->Stir(heard.window);
+    const bool done = QTest::qWaitFor([&] { return heard.heard; }, 5000);
+    qApp->removeNativeEventFilter(&heard);
+    xcb_connection_t* own = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+    return done;
+}
+
+// Returns once the window manager and the program have dealt with everything that happened
+// before the call, and the manager with what the program did about it.
+void CaughtUp(QWidget* window) {
+    EXPECT_TRUE(x11->CaughtUpWithWindowManager(5s)) << "the window manager did not answer";
+    EXPECT_TRUE(ProgramCaughtUp(window)) << "the program did not hear of a change to its window";
+    EXPECT_TRUE(x11->CaughtUpWithWindowManager(5s)) << "the window manager did not answer";
 }
 
 std::string Text(const Rect& r) {
@@ -468,8 +507,12 @@ TEST_F(OnDesktop, AClickOnTheWindowABoxBlocksLeavesTheKeyboardWithTheBox) {
                     const int x = frame.x + 8, y = frame.y + frame.height - 8;
                     EXPECT_FALSE(x >= under.x && x < under.x + under.width && y >= under.y && y < under.y + under.height);
                     EXPECT_TRUE(XDoTool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
-                    QTest::qWait(300);
+                    // Whatever the manager and the program make of the click is done.
+                    CaughtUp(window);
                     if (QTest::qWaitFor([&] { return open == nullptr || open->isActiveWindow(); }, 3000)) ++keptTheKeyboard;
+                    // Enter goes where the server sends the keys: to the box, once it has them.
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return open == nullptr || x11->InputFocus() == Id(open); }, 3000))
+                        << "the server sends the keys to " << x11->InputFocus() << ", not to the box";
                     if (open != nullptr && XDoTool({"key", "Return"}) &&
                         QTest::qWaitFor([&] { return open == nullptr || !open->isVisible(); }, 3000))
                         ++closedByEnter;
@@ -502,8 +545,8 @@ TEST_F(OnDesktop, ABoxMovedAfterItSettledStaysWhereItWasPut) {
         auto id = static_cast<xcb_window_t>(box->winId());
         x11->Move(id, target, target);
         moved = SettledFrame(box);
-        // Longer than anything the program does to a box after showing it.
-        QTest::qWait(1500);
+        // The program has heard of the move, and whatever it did about it has been done.
+        CaughtUp(box);
         later = x11->Frame(id);
     });
     ShowMessage("Przesun mnie");
@@ -708,8 +751,8 @@ protected:
         if (lesson != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(lesson));
         }
-        // Time for a window manager to have its say on the focus.
-        QTest::qWait(300);
+        // The window manager has had its say on the focus, and the program has heard it.
+        CaughtUp(window);
         return lesson;
     }
 

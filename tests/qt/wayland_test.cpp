@@ -35,6 +35,8 @@
 #include "WindowFixture.h"
 #include "X11Session.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 std::string compositor;  // the mode named on the command line

@@ -28,6 +28,8 @@
 #include "DesignedWindow.h"
 #include "X11Session.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 using designed::kCaption;

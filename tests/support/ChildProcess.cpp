@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+using namespace std::chrono_literals;
+
 extern char** environ;
 
 namespace {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-using namespace std::chrono_literals;
 
 struct ChildOptions {
     // The child's descriptors by number: a copy of the test's descriptor given, or closed where

@@ -1,25 +1,23 @@
 """The program's window as designed and what each of its buttons shows, for every test.
 
 The window (caption, size, font, controls in creation order) is read from the program's own
-form description, app/Unit1.dfm; the texts of the boxes each button shows from boxes.json
-beside this file. Nothing else holds these facts: the C++ tests and the start-up benchmark get
-them through the table this script writes, the transcript generator and the other Python tests
-by importing it.
+form description, app/Unit1.dfm, as the build's FormToJson wrote it with the program's reader:
+the file SZABLONY_FORM_JSON names, or else the default build's (build/default/app/Unit1.json).
+The texts of the boxes each button shows come from boxes.json beside this file. Nothing else
+holds these facts: the C++ tests and the start-up benchmark get them through the table this
+script writes, the transcript generator and the other Python tests by importing it.
 
     python3 designed_window.py cpp OUTPUT   writes the C++ table (see DesignedWindow.h)
     python3 designed_window.py captions     prints the window's caption, then every control's
     python3 designed_window.py json OUTPUT  writes the window, its controls and the boxes as JSON
-
-Only the plain forms the designed window uses are read (whole numbers, 'quoted' text with ''
-for a quote, identifiers); anything else is an error, never a guess.
 """
 import json
 import os
-import re
 import sys
 
 _here = os.path.dirname(os.path.abspath(__file__))
-FORM_FILE = os.path.normpath(os.path.join(_here, "..", "..", "app", "Unit1.dfm"))
+FORM_FILE = os.environ.get("SZABLONY_FORM_JSON") or os.path.normpath(
+    os.path.join(_here, "..", "..", "build", "default", "app", "Unit1.json"))
 BOXES_FILE = os.path.join(_here, "boxes.json")
 
 
@@ -31,47 +29,29 @@ class _Name(str):
     """An identifier value (clBtnFace, DEFAULT_CHARSET, []), never a text."""
 
 
-def _value(text, where):
-    if re.fullmatch(r"-?[0-9]+", text):
-        return int(text)
-    if re.fullmatch(r"'(?:[^']|'')*'", text):
-        return text[1:-1].replace("''", "'")
-    if re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*|\[[A-Za-z0-9_, ]*\]", text):
-        return _Name(text)
-    raise DesignError(f"{where}: a value this table cannot read: {text}")
+def _value(value):
+    """A property's value as FormToJson writes it: a number, a text, a name or a set."""
+    if isinstance(value, dict):
+        if "set" in value:
+            return _Name("[" + ", ".join(value["set"]) + "]")
+        return _Name(value["name"])
+    return value
 
 
 def read_form(path=FORM_FILE):
     """The form as {"name", "class", "properties", "children"}, children in creation order."""
-    stack, root = [], None
-    with open(path, encoding="ascii") as f:
-        for number, line in enumerate(f, 1):
-            where = f"{path}:{number}"
-            line = line.strip()
-            if not line:
-                continue
-            if m := re.fullmatch(r"object ([A-Za-z_][A-Za-z0-9_]*): ([A-Za-z_][A-Za-z0-9_]*)", line):
-                node = {"name": m[1], "class": m[2], "properties": {}, "children": []}
-                if stack:
-                    stack[-1]["children"].append(node)
-                elif root is None:
-                    root = node
-                else:
-                    raise DesignError(f"{where}: a second form")
-                stack.append(node)
-            elif line == "end":
-                if not stack:
-                    raise DesignError(f"{where}: 'end' without an object")
-                stack.pop()
-            elif m := re.fullmatch(r"([A-Za-z_][A-Za-z0-9_.]*) = (.*)", line):
-                if not stack:
-                    raise DesignError(f"{where}: a property outside an object")
-                stack[-1]["properties"][m[1]] = _value(m[2], where)
-            else:
-                raise DesignError(f"{where}: a line this table cannot read: {line}")
-    if root is None or stack:
-        raise DesignError(f"{path}: no form, or an object without its 'end'")
-    return root
+    try:
+        with open(path, encoding="utf-8") as f:
+            form = json.load(f)
+    except FileNotFoundError:
+        raise DesignError(f"{path}: the form as JSON is not there; build the program first "
+                          "(FormToJson writes it), or set SZABLONY_FORM_JSON") from None
+
+    def node(found):
+        return {"name": found["name"], "class": found["class"],
+                "properties": {k: _value(v) for k, v in found["properties"].items()},
+                "children": [node(child) for child in found["children"]]}
+    return node(form)
 
 
 def _text(properties, key, where):

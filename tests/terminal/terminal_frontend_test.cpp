@@ -400,6 +400,33 @@ TEST(FrameBox, TheFrameIsAsWideAsTheLongestLineAndAtMostTheTerminal) {
     }
 }
 
+// Columns as the terminal shows them: a wide character takes two, a combining mark none and
+// stays with the character it marks.
+TEST(FrameBox, MeasuresTheColumnsATerminalShows) {
+    const std::string wide = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e";  // three wide characters
+    const std::string e = "e\xcc\x81";                                     // e and a combining acute
+    struct {
+        std::string text;
+        std::size_t columns;
+        std::vector<std::string> box;  // rules included
+    } cases[] = {
+        {wide, 80, {"+------+", "|" + wide + "|", "+------+"}},
+        {wide, 6, {"+----+", "|" + wide.substr(0, 6) + "\\", "|" + wide.substr(6) + "|", "+----+"}},
+        {wide, 5, {"+---+", "|" + wide.substr(0, 3) + "\\", "|" + wide.substr(3, 3) + "\\", "|" + wide.substr(6) + "|",
+                   "+---+"}},
+        {"a" + e + "b", 80, {"+---+", "|a" + e + "b|", "+---+"}},
+        {"a" + e + "b", 4, {"+--+", "|a" + e + "\\", "|b|", "+--+"}},
+        // Narrower than one character: each goes alone.
+        {wide, 1, {wide.substr(0, 3), wide.substr(3, 3), wide.substr(6)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\" in " + std::to_string(c.columns) + " columns");
+        EXPECT_EQ(FrameBox(c.text, c.columns), c.box);
+    }
+    EXPECT_EQ(Columns(wide), 6u);
+    EXPECT_EQ(Columns(e), 1u);
+}
+
 // Too narrow for a frame, a terminal gets the text's lines cut to its width, every character
 // kept in order.
 TEST(FrameBox, ATerminalTooNarrowForAFrameGetsTheTextUnframedInPiecesOfItsWidth) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,9 +85,38 @@ void Drain(std::vector<std::pair<int, std::string*>> sources, Clock::time_point 
     }
 }
 
+// Reads what fd brings into text until ready() holds; false when the deadline passes or fd
+// ends first.
+bool ReadUntil(int fd, std::string& text, Clock::time_point deadline, const std::function<bool()>& ready) {
+    while (!ready()) {
+        if (Clock::now() >= deadline) return false;
+        pollfd in{fd, POLLIN, 0};
+        // ready() may come true without a byte to read, so it is asked again now and then.
+        if (poll(&in, 1, 10) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0 || errno != EINTR) return ready();
+    }
+    return true;
+}
+
+// Whether the process is blocked in poll(), waiting for a descriptor, as /proc says of the
+// system call it is in.
+bool InPoll(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (!(file >> number)) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return true;
+#endif
+    return number == SYS_ppoll;
+}
+
 // ---- Failing output and input ----
 
-// Waiting: open, nothing ever comes. Late: left non-blocking, the text comes after a while.
+// Waiting: open, nothing ever comes. Late: left non-blocking, the text comes once the program
+// has found nothing to read and waits for it.
 enum class Input { Text, Waiting, Late, Folder, Closed };
 enum class Output { Pipe, Full, Closed, ReaderGone };
 
@@ -188,7 +219,15 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         Child program({SZABLONY_PROGRAM}, Environment(display), options);
         ASSERT_TRUE(program.Started());
         for (int fd : {out[1], err[1], folder, full}) close(fd);
-        if (fault.input == Input::Late) usleep(200000);
+        const Clock::time_point deadline = Clock::now() + kPatience;
+        const std::string prompt =
+            "Press a button (" + designed::ButtonNumbers() + ", or its caption; q to quit):\n";
+        std::string output, errors;
+        if (fault.input == Input::Late) {
+            ASSERT_TRUE(ReadUntil(out[0], output, deadline, [&] {
+                return output.ends_with(prompt) && InPoll(program.Pid());
+            })) << "the program did not come to wait for its input; it wrote: " << output;
+        }
         if (fault.input == Input::Text || fault.input == Input::Late) {
             ASSERT_EQ(write(in[1], fault.typed, std::strlen(fault.typed)),
                       static_cast<ssize_t>(std::strlen(fault.typed)));
@@ -196,8 +235,6 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         if (fault.input != Input::Waiting) close(in[1]);
 
         close(in[0]);
-        const Clock::time_point deadline = Clock::now() + kPatience;
-        std::string output, errors;
         std::vector<std::pair<int, std::string*>> sources{{err[0], &errors}};
         if (fault.output != Output::ReaderGone) sources.push_back({out[0], &output});
         Drain(sources, deadline);
@@ -209,8 +246,6 @@ TEST(TheProgram, EndsWithAStatusAndOneLineThatSayWhatFailed) {
         EXPECT_EQ(errors, fault.error);
         if (fault.output == Output::Pipe) {
             // The window and its prompt were shown; after a failed read, nothing more.
-            const std::string prompt =
-                "Press a button (" + designed::ButtonNumbers() + ", or its caption; q to quit):\n";
             EXPECT_EQ(output.rfind(designed::kCaption, 0), 0u);
             if (fault.ending.status != 0) {
                 EXPECT_EQ(output.find(prompt) + prompt.size(), output.size());

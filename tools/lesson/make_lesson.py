@@ -2,13 +2,16 @@
 """Writes the program's lessons as C++: the code behind each button of a form, for the program
 to show beside its boxes.
 
-    make_lesson.py --form app/Unit1.dfm --source-dir SRC --output Lessons.cpp
+    make_lesson.py --form FORM.json --source-dir SRC --output Lessons.cpp [-I DIR]...
                    [--analysis ANALYSIS.json] [--tries TRIES.json] FILE...
 
 FILE... are the sources to look in (the form's unit, the demonstrations, the template headers),
-relative to SRC. ANALYSIS.json is what compiler_made.py read from the compiler's syntax tree
-(each box's calls, each demonstration's instances), TRIES.json what try_this.py learnt from
-compiling the wrong uses; each handler's part of them goes into its button's lesson. For each button of the form with an OnClick handler, the lesson is: the
+relative to SRC; FORM.json is the form as FormToJson wrote it; DIR... are the folders clang,
+which finds where each function's definition begins and ends, looks in for their includes.
+ANALYSIS.json is what compiler_made.py read from the compiler's syntax tree (each box's calls,
+each demonstration's instances), TRIES.json what try_this.py learnt from compiling the wrong
+uses; each handler's part of them goes into its button's lesson. For each button of the form
+with an OnClick handler, the lesson is: the
 handler's definition, the demonstration functions it calls and the ones they call in turn, then
 every template header whose template those functions name, followed by the headers those
 include. Each file is marked up into tokens by Pygments' C++ lexer and written whole, so the
@@ -19,8 +22,10 @@ import argparse
 import json
 import re
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
+import clang.cindex as ci
 from pygments.lexers import CppLexer
 from pygments.token import Comment, Keyword, Name, Number, Operator, String
 
@@ -58,9 +63,12 @@ def kind_of(token_type):
 class Source:
     """One file: its text, lines and tokens (each within one line)."""
 
-    def __init__(self, root, name, names=None):
+    def __init__(self, root, name, names=None, extents=None):
         self.name = name
         self.text = (root / name).read_text(encoding="utf-8")
+        # {function: [(first, last)]}: the lines of each function the file defines outside a
+        # class, from the compiler's syntax tree.
+        self.extents = extents or {}
         if f'){DELIMITER}"' in self.text:
             sys.exit(f"{name} holds the raw-string delimiter ){DELIMITER}\"")
         self.lines = self.text.split("\n")
@@ -117,36 +125,11 @@ class Source:
         """(first, last) lines of each definition of the function name: from the comment
         lines right above it to its closing brace."""
         found = []
-        start = re.compile(r"^(?:[A-Za-z_][\w:<>*&, ]*[ *&])?(?:\w+::)*" + re.escape(name) + r"\s*\(")
-        for number, line in enumerate(self.lines, start=1):
-            if not start.match(line):
-                continue
-            end = self.body_end(number)
-            if end is None:
-                continue
-            first = number
+        for first, last in self.extents.get(name, []):
             while first > 1 and self.lines[first - 2].lstrip().startswith("//"):
                 first -= 1
-            found.append((first, end))
+            found.append((first, last))
         return found
-
-    def body_end(self, number):
-        """The line of the brace that closes the body opened after line number's start, or
-        None when a semicolon comes first (a declaration)."""
-        depth = 0
-        for kind, _, _, line, text in self.tokens:
-            if line < number or kind in ("Comment", "String", "Preprocessor"):
-                continue
-            for char in text:
-                if char == ";" and depth == 0:
-                    return None
-                if char == "{":
-                    depth += 1
-                elif char == "}":
-                    depth -= 1
-                    if depth == 0:
-                        return line
-        return None
 
     def included_headers(self):
         return re.findall(r'^#include "([^"]+)"', self.text, re.MULTILINE)
@@ -170,21 +153,41 @@ def declared_names(texts):
     return names
 
 
-def form_handlers(form_text):
-    """(button, handler) for each button of the form with an OnClick handler, in form order."""
+def function_extents(path, includes):
+    """{name: [(first, last)]} for the functions and function templates the file at path
+    defines outside a class: the lines from the start of each definition to its closing brace,
+    as clang reads them."""
+    flags = ["-x", "c++", "-std=c++20"] + [f"-I{i}" for i in includes]
+    unit = ci.Index.create().parse(str(path), args=flags)
+    errors = [d for d in unit.diagnostics if d.severity >= ci.Diagnostic.Error]
+    if errors:
+        sys.exit(f"{path}: clang could not read it: {errors[0]}")
+    kinds = (ci.CursorKind.FUNCTION_DECL, ci.CursorKind.FUNCTION_TEMPLATE, ci.CursorKind.CXX_METHOD,
+             ci.CursorKind.CONSTRUCTOR, ci.CursorKind.DESTRUCTOR)
+    extents = {}
+
+    def visit(cursor):
+        for child in cursor.get_children():
+            where = child.location.file
+            if where is None or Path(where.name).resolve() != path.resolve():
+                continue
+            if child.kind == ci.CursorKind.NAMESPACE:
+                visit(child)
+            elif child.kind in kinds and child.is_definition():
+                extents.setdefault(child.spelling, []).append((child.extent.start.line, child.extent.end.line))
+
+    visit(unit.cursor)
+    return extents
+
+
+def form_handlers(form):
+    """(button, handler) for each button of the form with an OnClick handler, in form order,
+    from the form as JSON (FormToJson)."""
     handlers = []
-    button = None
-    for line in form_text.splitlines():
-        line = line.strip()
-        match = re.match(r"object (\w+): TButton$", line)
-        if match:
-            button = match.group(1)
-            continue
-        if line.startswith("object ") or line == "end":
-            button = None
-        match = re.match(r"OnClick = (\w+)$", line)
-        if match and button:
-            handlers.append((button, match.group(1)))
+    for child in form["children"]:
+        handler = child["properties"].get("OnClick")
+        if child["class"] == "TButton" and isinstance(handler, dict) and "name" in handler:
+            handlers.append((child["name"], handler["name"]))
     return handlers
 
 
@@ -338,13 +341,15 @@ def write(output, sources, lessons, analysis, tries):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--form", required=True)
+    parser.add_argument("--form", required=True, help="the form as JSON, as FormToJson writes it")
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--analysis")
     parser.add_argument("--tries")
     parser.add_argument("--library", action="append", default=[],
                         help="a header of the class library, whose classes are coloured as types")
+    parser.add_argument("-I", dest="includes", action="append", default=[],
+                        help="a folder the sources' includes are found in, for clang")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
 
@@ -353,8 +358,12 @@ def main():
     texts = [(root / name).read_text(encoding="utf-8") for name in args.files]
     texts += [Path(header).read_text(encoding="utf-8") for header in args.library]
     names = declared_names(texts)
-    sources = {name: Source(root, name, names) for name in args.files}
-    handlers = form_handlers(Path(args.form).read_text(encoding="utf-8"))
+    # The units are read by clang side by side (it lets Python's other threads run meanwhile).
+    units = [name for name in args.files if name.endswith(".cpp")]
+    with ThreadPoolExecutor() as pool:
+        extents = dict(zip(units, pool.map(lambda name: function_extents(root / name, args.includes), units)))
+    sources = {name: Source(root, name, names, extents.get(name)) for name in args.files}
+    handlers = form_handlers(json.loads(Path(args.form).read_text(encoding="utf-8")))
     lessons = [(button, handler, lesson_sections(sources, handler)) for button, handler in handlers]
     analysis = json.loads(Path(args.analysis).read_text(encoding="utf-8")) if args.analysis else {}
     tries = json.loads(Path(args.tries).read_text(encoding="utf-8")) if args.tries else {}

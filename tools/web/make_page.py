@@ -67,8 +67,9 @@ def png(rows, size):
 
 
 # Unpacks and compiles the WebAssembly as soon as the page has it, in a script of its own before
-# the program's, so that the browser does so while it still reads the program's script; a
-# failure is kept for the program's start to report.
+# the program's, so that the browser does so while it still reads the program's script, each
+# part compiled as it comes out of the unpacking; a failure is kept for the program's start to
+# report.
 UNPACK = """
 var szablonyProgram = new Promise(function (resolve) {
   var packed = document.getElementById('szablony-wasm').textContent;
@@ -76,9 +77,9 @@ var szablonyProgram = new Promise(function (resolve) {
   resolve(Uint8Array.fromBase64 ? new Response(Uint8Array.fromBase64(packed))
                                 : fetch('data:application/octet-stream;base64,' + packed));
 }).then(function (r) {
-  return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
-}).then(function (wasm) {
-  return WebAssembly.compile(wasm);
+  // Compiled as it is unpacked, away from the page's own work.
+  var wasm = r.body.pipeThrough(new DecompressionStream('gzip'));
+  return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
 }).then(function (module) {
   return { module: module };
 }, function (error) {

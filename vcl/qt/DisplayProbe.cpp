@@ -1,7 +1,9 @@
 #include "DisplayProbe.h"
 
+#include "DisplayQuestion.h"
+#include "x11/X11.h"
+
 #include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -19,9 +21,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-enum class Answer { Answers, Silent, Unreachable };
+using display::Answer;
+using display::AskUnix;
+using display::Clock;
+using display::Question;
 
 // A socket descriptor, closed when it goes.
 class Socket {
@@ -54,16 +57,10 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
-// A display server's first request, and how long the whole answer to it is, as far as the
-// bytes received so far tell (more than received while it is not complete).
-struct Question {
-    std::vector<unsigned char> request;
-    std::size_t (*answerLength)(const std::vector<unsigned char>& received);
-};
+}  // namespace
 
-// Connects to address, asks the question and reads the whole answer, or up to the end of the
-// connection, until the deadline: a server that sends part of its answer and then falls silent
-// is as silent as one that sends nothing. An answered connection is handed to keep.
+namespace display {
+
 Answer Ask(const sockaddr* address, socklen_t length, const Question& question, Clock::time_point deadline,
            std::vector<int>& keep) {
     const std::vector<unsigned char>& request = question.request;
@@ -119,52 +116,9 @@ Answer AskUnix(std::string_view path, bool abstract, const Question& question, C
     return Ask(reinterpret_cast<const sockaddr*>(&address), length, question, deadline, keep);
 }
 
-// An X server's first request: the connection set-up, little-endian, protocol 11.0, with no
-// authorisation. Any server answers it, with a welcome, a refusal or a demand to authenticate:
-// each 8 bytes and then as many 4-byte units as its bytes 6 and 7 say.
-std::size_t XAnswerLength(const std::vector<unsigned char>& received) {
-    if (received.size() < 8) return 8;
-    return 8 + 4 * (std::size_t{received[6]} | std::size_t{received[7]} << 8);
-}
+}  // namespace display
 
-const Question kXSetup = {{'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0}, &XAnswerLength};
-
-// DISPLAY as X's clients read it: [protocol/][host]:number[.screen].
-Answer AskX(std::string_view display, Clock::time_point deadline, std::vector<int>& keep) {
-    std::string_view protocol;
-    if (auto slash = display.find('/'); slash != std::string_view::npos && display.front() != '/') {
-        protocol = display.substr(0, slash);
-        display.remove_prefix(slash + 1);
-    }
-    const auto colon = display.rfind(':');
-    if (colon == std::string_view::npos) return Answer::Unreachable;
-    std::string host(display.substr(0, colon));
-    std::string_view number = display.substr(colon + 1);
-    number = number.substr(0, number.find('.'));
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos ||
-        number.size() > 5)
-        return Answer::Unreachable;
-    if (!host.empty() && host.front() == '/') return Answer::Unreachable;  // a socket path: left to Qt
-
-    if (protocol != "tcp" && (host.empty() || host == "unix" || protocol == "unix")) {
-        const std::string path = "/tmp/.X11-unix/X" + std::string(number);
-        // The abstract name first, as the X library tries it.
-        Answer answer = AskUnix(path, true, kXSetup, deadline, keep);
-        if (answer == Answer::Unreachable) answer = AskUnix(path, false, kXSetup, deadline, keep);
-        return answer;
-    }
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    const std::string port = std::to_string(6000 + std::stoi(std::string(number)));
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return Answer::Unreachable;
-    Answer answer = Answer::Unreachable;
-    for (addrinfo* entry = found; entry != nullptr && answer == Answer::Unreachable; entry = entry->ai_next)
-        answer = Ask(entry->ai_addr, entry->ai_addrlen, kXSetup, deadline, keep);
-    freeaddrinfo(found);
-    return answer;
-}
+namespace {
 
 // A Wayland compositor's first request: wl_display.sync (object 1, opcode 0, 12 bytes) with
 // new callback object 2, in the machine's byte order. The answer is whole with the callback's
@@ -228,7 +182,7 @@ DisplayProbe::DisplayProbe(const std::string& platforms, std::chrono::millisecon
         (x ? askedX : askedWayland) = true;
         if (value.empty()) continue;
         const auto deadline = Clock::now() + time;
-        const Answer answer = x ? AskX(value, deadline, answered_) : AskWayland(value, deadline, answered_);
+        const Answer answer = x ? x11::AskServer(value, deadline, answered_) : AskWayland(value, deadline, answered_);
         if (answer == Answer::Silent) {
             silent_ = std::string(variable) + "=" + value;
             return;

@@ -19,7 +19,7 @@ public:
     explicit DisplayProbe(const std::string& platforms,
                           std::chrono::milliseconds time = kDisplayAnswerTime);
     // The connections that were answered are kept until the probe goes: an X server that sees
-    // a client leave takes some 50 ms before it answers the next one, which would be Qt's.
+    // a client leave is slow to answer the next one, which would be Qt's.
     ~DisplayProbe();
     DisplayProbe(const DisplayProbe&) = delete;
     DisplayProbe& operator=(const DisplayProbe&) = delete;

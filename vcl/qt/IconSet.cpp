@@ -34,7 +34,7 @@ QIcon FullSet(const QImage& picture) {
 // The icon set without its pixmaps held: one of the sizes as it is, asked for in the normal
 // mode and off state at scale 1, is made from the picture each time, and anything else is
 // answered by the full set, made for the question. A window is given its icon, every size, only
-// as it is made, and the sizes together are some 350 kB the program would otherwise hold.
+// as it is made, and the sizes together are much memory the program would otherwise hold.
 class IconSetEngine final : public QIconEngine {
 public:
     explicit IconSetEngine(QImage picture) : picture_(std::move(picture)) {}

@@ -8,7 +8,6 @@
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 
@@ -25,6 +24,7 @@
 #include <typeinfo>
 
 #include "vcl/Translate.h"
+#include "x11/X11.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ xcb_connection_t* qtDisplay = nullptr;
 void EndIfDisplayLost() {
     const std::lock_guard<std::mutex> lock(displayLock);
     for (xcb_connection_t* display : displays)
-        if (display != nullptr && xcb_connection_has_error(display) == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
+        if (display != nullptr && x11::ClosedForWantOfMemory(display))
             MemoryWatch::End();
 }
 
@@ -205,9 +205,7 @@ MemoryWatch::MemoryWatch() {
 }
 
 void MemoryWatch::WatchQt() {
-    if (qGuiApp != nullptr)
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            if ((qtDisplay = x11->connection()) != nullptr) WatchConnection(qtDisplay);
+    if ((qtDisplay = x11::QtConnection()) != nullptr) WatchConnection(qtDisplay);
     StartLooking();
 }
 

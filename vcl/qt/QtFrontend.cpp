@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "DestroyedWindows.h"
 #include "DisplayProbe.h"
 #include "FontSubstitutes.h"
 #include "FormWindow.h"
@@ -28,6 +27,7 @@
 #include "StartupLog.h"
 #include "WindowPlace.h"
 #include "vcl/Translate.h"
+#include "x11/X11.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ private:
             window = std::make_unique<FormWindow>(form);
             // Made on the display before the program's icon is put on: a window made while
             // the program has an icon is given it as it is made and once more as the widget
-            // takes the window over, some 350 kB (all its sizes) for the display each time.
+            // takes the window over, all its sizes sent to the display each time.
             if (!iconWorn_) window->winId();
         }
         WearIcon();
@@ -158,7 +158,7 @@ private:
         // every loop ends, the box's included, and the click under way runs through without
         // showing more. A box destroyed so counts as closed, so the window is not left waiting
         // for it, and so does the lesson, which the next F1 shows again.
-        const DestroyedWindows destroyed([this, &window](QWidget& widget) {
+        const x11::DestroyedWindows destroyed([this, &window](QWidget& widget) {
             if (&widget == &window) {
                 gone_ = true;
                 QCoreApplication::exit(0);

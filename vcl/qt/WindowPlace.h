@@ -1,30 +1,21 @@
 #pragma once
 // Where a top-level window really is on the screen, the frame a window manager puts round it,
 // and requests to move it, in the window system's own pixels. On X11 all of it goes to the X
-// server itself: Qt learns a window's position from the window manager's notices, which can
-// arrive late and out of order while the window is being framed, so that Qt may believe a window
-// is where it is not. Elsewhere it goes through Qt.
-//
-// What the window managers do, as seen on X11: the frame a manager will give a window can be
-// asked before the window is mapped (_NET_REQUEST_FRAME_EXTENTS, answered in the window's
-// _NET_FRAME_EXTENTS) of jwm, openbox, xfwm4 and metacity alike. That is the visible frame:
-// metacity's X frame window is larger, by borders that take no clicks and draw only a shadow.
-// A window placed by its own top left (static gravity, which is how Qt asks for a window it
-// was told to put at a point before it is shown) keeps that top left under all of them, with
-// or without a compositor (their own, or picom beside openbox), with the frame round it; none
-// of them moves it after mapping. Without a window manager there is no frame and gravity does
-// nothing.
+// server itself (see x11/X11.h): Qt learns a window's position from the window manager's
+// notices, which can arrive late and out of order while the window is being framed, so that Qt
+// may believe a window is where it is not. Elsewhere it goes through Qt.
 
 #include <QMargins>
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
-#include <chrono>
 #include <optional>
 
+class QScreen;
 class QWidget;
 class QWindow;
-struct xcb_connection_t;
 
 class WindowPlace {
 public:
@@ -51,20 +42,15 @@ public:
         QRect frame;    // the visible frame, title bar included (the window itself when unframed)
         QPoint client;  // the window's own top left
     };
-    bool OnX11() const { return x11_ != nullptr; }
+    bool OnX11() const { return onX11_; }
 
     // Nothing when the window system cannot say (the window is gone, say).
     std::optional<Now> Query() const;
 
-    // How long a window manager is given to say what frame it will put round a window: the
-    // managers here answer within milliseconds, but a busy machine (two processors building)
-    // has kept one waiting for over 400 ms.
-    static constexpr std::chrono::milliseconds kFrameAnswer{2000};
-
     // The frame the window will get, asked before it is mapped: none where no window manager
-    // runs; nothing where the manager cannot say or does not answer within kFrameAnswer (it is
-    // then not asked again), and off X11, where the compositor decides alone. The manager reads
-    // the window as it stands, size hints and all, so it is asked once they are final.
+    // runs; nothing where the manager cannot say or does not answer in time (it is then not
+    // asked again), and off X11, where the compositor decides alone. The manager reads the
+    // window as it stands, size hints and all, so it is asked once they are final.
     std::optional<QMargins> AskFrame() const;
 
     // The free area of the window's screen (without panels).
@@ -90,5 +76,51 @@ public:
 
 private:
     QWindow* window_;
-    xcb_connection_t* x11_ = nullptr;
+    bool onX11_ = false;
+};
+
+// Where a box goes where the program places its windows (X11): centred on the free area of the
+// monitor that holds the window it belongs to (else its own), by the frame the window manager
+// gives it. Placed before it is mapped, from the frame the manager says it will give, so that
+// it appears centred and stays; where the manager cannot say, from a guess, and corrected as
+// the X server reports the frame, a few times at most. Once centred the box is left alone,
+// wherever the user moves it, until its screen changes, when it goes to the middle again.
+// Nothing is done where the compositor places windows (Wayland).
+class BoxPlace final : public QObject {
+public:
+    // guess: the frame taken where the manager cannot say, in Qt's units.
+    BoxPlace(QWidget* box, QMargins guess);
+
+    // Asks the frame the box will get, once the box has its final size hints (as it is shown,
+    // not mapped yet): the frame, in Qt's units.
+    QMargins LearnFrame();
+    // Moves the box, at its final size and not mapped yet, to where it goes.
+    void PlaceBeforeMapping();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Correct();
+    void Centre(const QRect& area);
+    void Remember(const WindowPlace::Now& now);
+    void Follow(QScreen* screen);
+    void Replace();
+    QRect Monitor() const;
+
+    // How many times a mapped box is moved, at most, towards the centre.
+    static constexpr int kCorrections = 4;
+    // How far from the centre a box may be left, in the screen's pixels: on a screen Qt scales
+    // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
+    static constexpr int kRounding = 1;
+
+    // The frame the last box got where the window manager could not say beforehand.
+    static inline std::optional<QMargins> learntLast;
+
+    QWidget* box_;
+    QMargins expected_;
+    bool learnt_ = false;
+    bool settled_ = false;
+    int corrections_ = 0;
+    QPointer<QScreen> screen_;
 };

@@ -157,38 +157,23 @@ private:
     int line_ = 1;
 };
 
-// ---- Values ----
+// ---- The grammar ----
 
-struct Value : TPropertyValue {
-    int line = 0;
-};
-
-// ---- The reader ----
-
-class Reader {
+// Reads the description's objects, properties and ends in order, handing each to the events as
+// it comes, so that a problem is reported at the first line that has one, whichever of the
+// grammar and the events finds it. Only the outermost object holds others.
+class Parser {
 public:
-    Reader(TForm& form, const TFormClass& formClass, std::string_view text)
-        : form_(form),
-          formClass_(formClass),
-          context_{formClass.Name(),
-                   [&form, &formClass](const std::string& name) { return formClass.Handler(form, name); }},
-          lexer_(text) {
-        Advance();
-    }
+    Parser(std::string_view text, TFormDescriptionEvents& events) : events_(events), lexer_(text) { Advance(); }
 
     void ReadRoot() {
         SkipNewLines();
-        auto [name, className, line] = ReadHeader();
-        if (className != formClass_.Name().str())
-            Fail(line, "the form is a " + formClass_.Name().str() + ", not a " + className);
-        form_.SetName(name);
-        int end = ReadBody(form_, true);
+        Header header = ReadHeader();
+        events_.Object(header.name, header.className, header.line);
+        int end = ReadBody(header.className, true);
         SkipNewLines();
         if (token_.kind != Tok::End) Fail(token_.line, "text after the form's end");
-        for (const AnsiString& field : formClass_.FieldNames())
-            if (form_.FindComponent(field) == nullptr)
-                Fail(end, formClass_.Name().str() + " publishes the field " + field.str() +
-                              ", but the form has no component of that name");
+        events_.End(end);
     }
 
 private:
@@ -225,9 +210,10 @@ private:
         return {std::move(name), std::move(className), line};
     }
 
-    // Reads the properties of target, and on the form its child objects, up to the matching
-    // "end"; returns the line of that "end". The form is the only component that holds others.
-    int ReadBody(TControl& target, bool holdsComponents) {
+    // Reads the properties of an object of className, and on the outermost one its child
+    // objects, up to the matching "end"; returns the line of that "end". The events hear of a
+    // child's end, the caller of this object's.
+    int ReadBody(const std::string& className, bool holdsComponents) {
         for (;;) {
             if (token_.kind == Tok::End) Fail(token_.line, "missing 'end'");
             if (token_.kind != Tok::Ident) Fail(token_.line, "expected a property or 'object'");
@@ -238,61 +224,38 @@ private:
                 return line;
             }
             if (token_.text == "object") {
-                if (!holdsComponents)
-                    Fail(token_.line, "a " + target.ClassName().str() + " cannot hold components");
-                ReadChild();
+                if (!holdsComponents) Fail(token_.line, "a " + className + " cannot hold components");
+                Header header = ReadHeader();
+                events_.Object(header.name, header.className, header.line);
+                events_.End(ReadBody(header.className, false));
                 continue;
             }
             int line = token_.line;
             std::string name = Identifier("a property");
             if (token_.kind != Tok::Equals) Fail(token_.line, "expected '=' after " + name);
             Advance();
-            Value value = ReadValue();
-            const TControlClass::Property* property = target.Class().FindProperty(name);
-            if (property == nullptr)
-                Fail(line, "unknown property " + name + " of " + target.ClassName().str());
-            try {
-                property->set(target, value, context_);
-            } catch (const EPropertyError& e) {
-                Fail(value.line, e.Message.str());
-            }
+            TPropertyValue value = ReadValue();
+            events_.Property(name, value, line);
             EndOfLine();
         }
     }
 
-    void ReadChild() {
-        auto [name, className, line] = ReadHeader();
-        if (form_.FindComponent(name) != nullptr) Fail(line, "a second component named " + name);
-        const TRegisteredControl* registered = FindControlClass(className);
-        if (registered == nullptr) Fail(line, "unknown class " + className);
-        TControl* control = registered->create(&form_);
-        control->SetName(name);
-        control->Parent = &form_;
-        switch (formClass_.BindField(form_, name, *control)) {
-            case TFormClass::Binding::Bound: break;
-            case TFormClass::Binding::NoField: Fail(line, formClass_.Name().str() + " publishes no field " + name);
-            case TFormClass::Binding::WrongClass: Fail(line, "the field " + name + " does not hold a " + className);
-        }
-        ReadBody(*control, false);
-    }
-
-    Value ReadValue() {
-        Value value;
-        value.line = token_.line;
+    TPropertyValue ReadValue() {
+        TPropertyValue value;
         switch (token_.kind) {
             case Tok::Integer:
-                value.kind = Value::Kind::Integer;
+                value.kind = TPropertyValue::Kind::Integer;
                 value.number = token_.number;
                 Advance();
                 return value;
             case Tok::Ident:
-                value.kind = Value::Kind::Name;
+                value.kind = TPropertyValue::Kind::Name;
                 value.text = std::move(token_.text);
                 Advance();
                 return value;
             case Tok::String:
                 // Long strings continue on the next line after a "+".
-                value.kind = Value::Kind::String;
+                value.kind = TPropertyValue::Kind::String;
                 value.text = std::move(token_.text);
                 Advance();
                 while (token_.kind == Tok::Plus) {
@@ -304,7 +267,7 @@ private:
                 }
                 return value;
             case Tok::LBracket:
-                value.kind = Value::Kind::Set;
+                value.kind = TPropertyValue::Kind::Set;
                 Advance();
                 while (token_.kind != Tok::RBracket) {
                     value.set.push_back(Identifier("a set member or ']'"));
@@ -318,16 +281,81 @@ private:
         }
     }
 
-    TForm& form_;
-    const TFormClass& formClass_;
-    TReadContext context_;
+    TFormDescriptionEvents& events_;
     Lexer lexer_;
     Token token_;
 };
 
+// ---- Building the form ----
+
+// Creates the components a description names on the form, binds them to the form class's
+// published fields and sets their properties.
+class Builder : public TFormDescriptionEvents {
+public:
+    Builder(TForm& form, const TFormClass& formClass)
+        : form_(form),
+          formClass_(formClass),
+          context_{formClass.Name(),
+                   [&form, &formClass](const std::string& name) { return formClass.Handler(form, name); }} {}
+
+    void Object(const std::string& name, const std::string& className, int line) override {
+        if (target_ == nullptr) {
+            if (className != formClass_.Name().str())
+                Fail(line, "the form is a " + formClass_.Name().str() + ", not a " + className);
+            form_.SetName(name);
+            target_ = &form_;
+            return;
+        }
+        if (form_.FindComponent(name) != nullptr) Fail(line, "a second component named " + name);
+        const TRegisteredControl* registered = FindControlClass(className);
+        if (registered == nullptr) Fail(line, "unknown class " + className);
+        TControl* control = registered->create(&form_);
+        control->SetName(name);
+        control->Parent = &form_;
+        switch (formClass_.BindField(form_, name, *control)) {
+            case TFormClass::Binding::Bound: break;
+            case TFormClass::Binding::NoField: Fail(line, formClass_.Name().str() + " publishes no field " + name);
+            case TFormClass::Binding::WrongClass: Fail(line, "the field " + name + " does not hold a " + className);
+        }
+        target_ = control;
+    }
+
+    void Property(const std::string& name, const TPropertyValue& value, int line) override {
+        const TControlClass::Property* property = target_->Class().FindProperty(name);
+        if (property == nullptr) Fail(line, "unknown property " + name + " of " + target_->ClassName().str());
+        try {
+            property->set(*target_, value, context_);
+        } catch (const EPropertyError& e) {
+            Fail(line, e.Message.str());
+        }
+    }
+
+    void End(int line) override {
+        if (target_ != &form_) {
+            target_ = &form_;
+            return;
+        }
+        for (const AnsiString& field : formClass_.FieldNames())
+            if (form_.FindComponent(field) == nullptr)
+                Fail(line, formClass_.Name().str() + " publishes the field " + field.str() +
+                               ", but the form has no component of that name");
+    }
+
+private:
+    TForm& form_;
+    const TFormClass& formClass_;
+    TReadContext context_;
+    TControl* target_ = nullptr;  // the object whose properties come next
+};
+
 }  // namespace
+
+void ReadFormDescription(std::string_view text, TFormDescriptionEvents& events) {
+    Parser(text, events).ReadRoot();
+}
 
 void ReadForm(TForm& form, const TFormClass& formClass, std::string_view text) {
     formClass.CheckForm(form);
-    Reader(form, formClass, text).ReadRoot();
+    Builder builder(form, formClass);
+    ReadFormDescription(text, builder);
 }

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// The columns text takes: UTF-8 continuation bytes take none.
+// The columns a terminal shows text in: two for each wide character, none for a combining mark,
+// one for any other (a byte that is no UTF-8 too).
 std::size_t Columns(std::string_view text);
 
 // The lines of text, split at each line break (which none of them keeps).

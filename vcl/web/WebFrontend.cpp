@@ -131,8 +131,8 @@ void WebFrontend::ShowForm(TForm& form) {
             PageAddLabel(control->Name().c_str(), control->Left, control->Top, control->Width,
                          control->Height, control->Caption.c_str());
     }
-    // In tab order, those of one order as the form has them: an insertion sort, as small in
-    // the page as a window's few buttons need (std::stable_sort costs a kilobyte of it).
+    // In tab order, those of one order as the form has them: an insertion sort, smaller in the
+    // page than std::stable_sort and enough for a window's few buttons.
     for (std::size_t i = 1; i < buttons.size(); ++i) {
         for (std::size_t j = i; j > 0 && buttons[j]->TabOrder < buttons[j - 1]->TabOrder; --j)
             std::swap(buttons[j], buttons[j - 1]);

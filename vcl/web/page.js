@@ -95,6 +95,19 @@ var SzablonyPage = (function () {
     return separator.charCodeAt(0);
   }
 
+  // A canvas context for text widths. The browser's first look at the font costs a few
+  // milliseconds; taken as the page starts, it is done while the WebAssembly is still being
+  // compiled, rather than while the program lays out its window.
+  function measurer() {
+    if (!measure) {
+      measure = document.createElement('canvas').getContext('2d');
+      measure.font = '12px ' + fontFamily;
+      measure.measureText('Szablony');
+    }
+    return measure;
+  }
+  setTimeout(measurer, 0);
+
   function element(tag, className, text) {
     var e = document.createElement(tag);
     if (className) e.className = className;
@@ -188,9 +201,9 @@ var SzablonyPage = (function () {
 
     // The width of text in the window's font at the given size, in CSS pixels, rounded up.
     textWidth: function (fontPixels, text) {
-      if (!measure) measure = document.createElement('canvas').getContext('2d');
-      measure.font = fontPixels + 'px ' + fontFamily;
-      return Math.ceil(measure.measureText(text).width);
+      var m = measurer();
+      m.font = fontPixels + 'px ' + fontFamily;
+      return Math.ceil(m.measureText(text).width);
     },
 
     // The window: its outer size (frame and caption bar included) is width x height.

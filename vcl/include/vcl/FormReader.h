@@ -8,15 +8,33 @@
 // written, and a character code (#233) names a Unicode character, written in UTF-8 (#233 is
 // "é"). A pair of codes for the two halves of a UTF-16 surrogate pair is one character.
 
+#include <string>
 #include <string_view>
 
 #include "vcl/FormClass.h"
 #include "vcl/Forms.h"
+#include "vcl/PropertyValue.h"
 
 class EReadError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// What a description says, in the order it says it: each object as its header is read, each
+// property of the object last begun, and the end of each object, the outermost last. An event
+// may raise EReadError to refuse what it is told; the reading stops there.
+class TFormDescriptionEvents {
+public:
+    virtual ~TFormDescriptionEvents() = default;
+    virtual void Object(const std::string& name, const std::string& className, int line) = 0;
+    virtual void Property(const std::string& name, const TPropertyValue& value, int line) = 0;
+    virtual void End(int line) = 0;
+};
+
+// Reads text, handing what it says to events. Raises EReadError, naming the line and the
+// problem, when the text has bad syntax, a string that is not UTF-8 or a code that is no
+// character, or an object inside one that is not the outermost.
+void ReadFormDescription(std::string_view text, TFormDescriptionEvents& events);
 
 // Reads text into form. Raises EReadError, naming the line and the problem, when the text has
 // bad syntax, a string that is not UTF-8 or a code that is no character, an unknown class,

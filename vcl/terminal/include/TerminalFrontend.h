@@ -1,34 +1,20 @@
 #pragma once
-// The front end for a text terminal, for machines where no display is reachable.
+// The front end for a text terminal, for machines where no display is reachable. The window is
+// a numbered list of its buttons (in column order: by Top, then Left), its labels and a prompt;
+// a typed line presses a button, shows its lesson first (LessonText.h) or closes the window; a
+// box is its caption and its text, closed by any line. What a user types and sees is described
+// in the README and the manual (app/man/Szablony.1).
 //
-// The window is a numbered list of its buttons (in column order: by Top, then Left) under its
-// caption, followed by its labels and a prompt. A button is pressed by typing its number or its
-// caption (without regard to case or to runs of blanks); q, quit, exit, koniec, wyjdz or the end
-// of input closes the window. A '?' or the word kod before the number or caption ("?3",
-// "? szablon klasy", "kod 3") first prints
-// the button's lesson, its code (see LessonText.h), and then presses it, printing above each
-// of its boxes the place and the text of the line that shows it; on a terminal, a line under
-// the first list says so. A box shows its caption in brackets and its text between two bars, so
-// trailing spaces stay visible, and any line closes it:
-//
-//     [Szablony]
-//     |vector: 0  0  1  1  2  |
-//     (Enter closes the box)
-//
-// That is the plain layout, for a pipe or a file: one text per line, unwrapped, and each
-// prompt ends its line. On a terminal a prompt keeps the cursor on its line and a box is framed
-// to fit the terminal's width at the moment it is shown (see FrameBox, in BoxFrame.h).
-//
-// An error box says so after its caption ("[Szablony] Error"). Once the input has ended, later
-// boxes return at once without being shown; an error box then goes to standard error.
+// The plain layout, for a pipe or a file, has one text per line, unwrapped. The terminal layout
+// frames each box to the terminal's width at the moment it is shown (FrameBox, BoxFrame.h).
+// Once the input has ended, later boxes return at once without being shown; an error box then
+// goes to standard error. What the front end says of its own is in the user's language
+// (vcl/Translate.h); the form's and the boxes' texts are as given.
 //
 // Every write and read is checked. When the output cannot be written or the input cannot be
 // read, the front end says so in one line on standard error, shows nothing more, reads nothing
 // more, closes the window and reports the failure in ExitStatus. A pipe whose reader has gone
 // ends the session the same way, without a word.
-//
-// What the front end says of its own (the prompt, the hints, the box's footer, the error lines)
-// is in the user's language (see vcl/Translate.h); the form's and the boxes' texts are as given.
 
 #include <cstddef>
 #include <functional>
