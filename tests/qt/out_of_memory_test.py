@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """The program's window when memory runs out: on a private X server with a window manager, a
-run presses the focused button, closes each box as it comes and then closes the window. At a
-sample of its allocations, that allocation alone fails, and then every allocation from it on.
-No run may hang: each ends within a few seconds, either with status 0 (the whole run, or an
-error box that said what failed) or with status 1 and the one line "Szablony: out of memory".
-Qt's GUI libraries are built without exceptions and use what malloc gives them unchecked, so a
-failure there, with memory to spare besides, can end the run in a crash (SIGSEGV) the program
-cannot tell from any other, or in an abort (SIGABRT) of GLib's, which says in words of its
-own that malloc failed: that is counted and shown, not failed. Then memory runs out for
-real, under limits of the address space just below what the whole run needs: there too no run
-may hang, and a crash inside Qt is counted and shown.
+run presses the focused button, looks at each box as it comes (a picture of it tells the error
+box, with its icon and a text, from the others), closes it, and then closes the window. At a
+sample of its allocations, that allocation alone fails, and then every allocation from it on;
+then memory runs out for real, under limits of the address space just below what the whole run
+needs. No run may hang: each ends within a few seconds, with status 0 and what the whole run
+shows, or with status 0 after the error box with its text ("Out of memory."), or with status 1
+and the one line "Szablony: out of memory" (after the words of a library that found no memory,
+Qt's, GLib's or the C library's, where it said so first). Status 0 with boxes lost is a fault;
+every box shown, one of them left blank for a few seconds, is counted and shown.
+Qt's GUI libraries use what malloc gives them unchecked, and a failure there ends in a crash;
+the program tells most from other crashes (errno still says no memory), but not a crash that
+comes later: that is counted and shown, not failed.
 
     out_of_memory_test.py PROGRAM FAILING_ALLOCATIONS_LIBRARY
 """
@@ -33,6 +35,26 @@ CAPTION = "Szablony, wzorce"  # the window's caption begins so; a box is caption
 SECONDS = 15
 
 
+def kind_of_box(picture):
+    """A box's kind from its picture (a binary PPM), None while it shows nothing drawn."""
+    header = picture.split(maxsplit=4)
+    if len(header) < 5 or header[0] != b"P6" or header[3] != b"255":
+        return None
+    width, height, pixels = int(header[1]), int(header[2]), header[4]
+    red_right, dark = -1, []
+    for y in range(height // 2):  # the text and the icon; the button below
+        row = pixels[3 * width * y:3 * width * (y + 1)]
+        for x in range(width):
+            r, g, b = row[3 * x:3 * x + 3]
+            if r > 180 and g < 90 and b < 90:
+                red_right = max(red_right, x)
+            elif r < 100 and g < 100 and b < 100:
+                dark.append(x)
+    if red_right >= 0:
+        return "error box" if sum(x > red_right for x in dark) > 20 else "empty error box"
+    return "box" if len(dark) > 20 else None
+
+
 class Session:
     def __init__(self, display, runtime, program, library):
         self.display, self.runtime, self.program, self.library = display, runtime, program, library
@@ -43,6 +65,20 @@ class Session:
         return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=20,
                               env={"PATH": os.environ["PATH"], "DISPLAY": self.display}).stdout.split()
 
+    def box_kind(self, window):
+        """What the box in window shows, from its picture: "error box" (the error icon, red, and
+        a text beside it), "empty error box" (the icon alone) or "box" (a text, no icon). Taken
+        again while the box is not yet drawn, for a few seconds at most."""
+        self.xdotool("windowactivate", "--sync", window)
+        deadline = time.monotonic() + 3.0
+        while True:
+            picture = subprocess.run(f"xwd -silent -id {window} | xwdtopnm", shell=True, capture_output=True,
+                                     timeout=20, env={"PATH": os.environ["PATH"], "DISPLAY": self.display}).stdout
+            kind = kind_of_box(picture)
+            if kind is not None or time.monotonic() > deadline:
+                return kind or "box not drawn"
+            time.sleep(0.05)
+
     def windows(self, pid):
         found = {}
         for window in self.xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", "^Szablony"):
@@ -50,7 +86,8 @@ class Session:
         return found
 
     def run(self, address_space=None, **settings):
-        """Its wait status (None when it did not end in time), the boxes it showed, standard error.
+        """Its wait status (None when it did not end in time), the kinds of the boxes it showed,
+        standard error.
         With address_space (bytes) the program runs under that limit and without the failing
         allocator: memory runs out for real."""
         environment = {"PATH": os.environ["PATH"], "DISPLAY": self.display, "LANG": "C.UTF-8",
@@ -66,16 +103,17 @@ class Session:
         with tempfile.TemporaryFile() as errors:
             program = subprocess.Popen([self.program], env=environment, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=errors, preexec_fn=limit)
-            boxes, pressed, quiet_since = 0, False, None
+            boxes, read, pressed, quiet_since = [], set(), False, None
             started = time.monotonic()
             deadline = started + self.seconds
             while time.monotonic() < deadline and program.poll() is None:
                 shown = self.windows(program.pid)
                 main = [w for w, title in shown.items() if title.startswith(CAPTION)]
-                others = [w for w, title in shown.items() if not title.startswith(CAPTION)]
+                others = [w for w, title in shown.items() if not title.startswith(CAPTION) and w not in read]
                 if others:
+                    read.add(others[0])
+                    boxes.append(self.box_kind(others[0]))
                     self.xdotool("windowactivate", "--sync", others[0], "key", "Return")
-                    boxes += 1
                     quiet_since = None
                 elif main and not pressed:
                     self.xdotool("windowactivate", "--sync", main[0], "key", "space")
@@ -95,11 +133,46 @@ class Session:
             return status, boxes, errors.read()
 
 
+def read_count(path):
+    """The allocations a run made, which the failing allocator writes as the run ends normally."""
+    try:
+        with open(path) as file:
+            return int(file.read())
+    except (OSError, ValueError):
+        return None
+
+
+def outcome_of(status, boxes, errors, whole_boxes):
+    """How a run ended, and whether that is a fault."""
+    if status is None:
+        return "no end", True
+    if status == 0 and not errors:
+        if "error box" in boxes:
+            return "box with text", False
+        if boxes == whole_boxes:
+            return "whole run", False
+        if len(boxes) == len(whole_boxes) and set(boxes) == {"box", "box not drawn"}:
+            # Every box came, but one stayed blank for a while: a failed allocation in Qt's
+            # painting, which it passed over in silence. Shown, not failed.
+            return "a box not drawn", False
+        return "boxes lost", True
+    if status == 0 and b"runs in the terminal instead" in errors:
+        return "the terminal", False  # Qt could not come up
+    if status == 1 and errors == LINE:
+        return "one line and 1", False
+    if status == 1 and errors.endswith(LINE):
+        # Qt, GLib or the C library said in words of its own that an allocation failed.
+        return "a library's words, then the line and 1", False
+    if status == 127 and b"error while loading shared libraries" in errors:
+        return "not loaded", False  # no room for the program's own libraries
+    if status in (-signal.SIGSEGV, -signal.SIGABRT, -signal.SIGTRAP):
+        # A crash in Qt's code that nothing told from any other. Shown, not failed.
+        return "crash in Qt", False
+    return f"status {status}", True
+
+
 def main():
     program, library = sys.argv[1], sys.argv[2]
-    if os.environ.get("SZABLONY_OUT_OF_MEMORY_TEST") != "1":
-        print("skipped: some runs still hang (a fault not yet mended); SZABLONY_OUT_OF_MEMORY_TEST=1 runs it")
-        sys.exit(77)
     runtime = tempfile.mkdtemp(prefix="szablony-oom-")
     os.chmod(runtime, 0o700)
     server, display = start_x_server()
@@ -111,40 +184,45 @@ def main():
         session = Session(display, runtime, program, library)
         count_file = os.path.join(runtime, "count")
         status, whole_boxes, errors = session.run(SZABLONY_COUNT_ALLOCATIONS=count_file)
-        if status != 0 or errors or whole_boxes < 2:
-            sys.exit(f"the run without failures ended with {status}, {whole_boxes} boxes: {errors!r}")
+        if status != 0 or errors or len(whole_boxes) < 2 or set(whole_boxes) != {"box"}:
+            sys.exit(f"the run without failures ended with {status}, boxes {whole_boxes!r}: {errors!r}")
         session.seconds = max(SECONDS, 4 * session.last_duration)
         print(f"the whole run took {session.last_duration:.1f} s; a run is taken as hung after {session.seconds:.0f} s")
-        with open(count_file) as file:
-            total = int(file.read())
-        # Every decade of the run's allocations, and the last stretch, where the boxes are.
+        total = read_count(count_file)
+        # Every decade of the run's allocations, and the last stretch, where the boxes are and
+        # then Qt is torn down.
         points = sorted({1, 3, 10, 30, 55, 100, 300, 1000, 3000, 10000, total // 2, total * 9 // 10,
-                         total - 50} & set(range(1, total + 1)))
+                         total - 50, total - 20} & set(range(1, total + 1)))
 
-        outcomes = {"whole run": 0, "error box": 0, "one line and 1": 0, "crash in Qt": 0}
-        table, faults = [], []
+        faults = []
+
+        def judge(case, result):
+            status, boxes, errors = result
+            outcome, fault = outcome_of(status, boxes, errors, whole_boxes)
+            if fault:
+                faults.append(f"{case}: {outcome} after {session.last_duration:.0f} s, boxes {boxes!r}, "
+                              f"{errors[:300]!r}")
+            return outcome
+
+        outcomes = {"whole run": 0, "box with text": 0, "one line and 1": 0, "crash in Qt": 0}
+        table = []
         for only in (True, False):
             for point in points:
-                settings = {"SZABLONY_FAIL_ALLOCATION": point}
-                if only:
-                    settings["SZABLONY_FAIL_ONLY"] = 1
+                # A run's allocations vary by some hundreds from one run to the next: a run that
+                # ended before its point is run again at the same distance from its own end.
+                for _ in range(3):
+                    settings = {"SZABLONY_FAIL_ALLOCATION": point, "SZABLONY_COUNT_ALLOCATIONS": count_file}
+                    if only:
+                        settings["SZABLONY_FAIL_ONLY"] = 1
+                    if os.path.exists(count_file):
+                        os.remove(count_file)
+                    result = session.run(**settings)
+                    made = read_count(count_file)
+                    if made is None or made >= point:
+                        break
+                    point = max(1, made - (total - point))
                 case = f"allocation {point} {'alone' if only else 'and every one after it'}"
-                status, boxes, errors = session.run(**settings)
-                if status is None:
-                    outcome = "no end"
-                    faults.append(f"{case}: no end within {session.seconds:.0f} s")
-                elif status == 0 and not errors:
-                    outcome = "whole run" if boxes == whole_boxes else "error box"
-                elif status == 1 and errors == LINE:
-                    outcome = "one line and 1"
-                elif status == -signal.SIGSEGV:
-                    outcome = "crash in Qt"
-                elif status == -signal.SIGABRT:
-                    # GLib, under Qt, aborts on a failed allocation of its own, in words of its own.
-                    outcome = "crash in Qt"
-                else:
-                    outcome = f"status {status}"
-                    faults.append(f"{case}: status {status} with {errors[:300]!r}")
+                outcome = judge(case, result)
                 outcomes[outcome] = outcomes.get(outcome, 0) + 1
                 table.append(f"  {case}: {outcome}")
         print(f"{total} allocations in the whole run; {len(points)} points, each failing alone and from it on:")
@@ -154,10 +232,13 @@ def main():
         # Memory running out for real, under a limit of the address space a little below the
         # least the whole run needs (found by halving). Below some point the program cannot
         # even be loaded, or Qt does not come up and the terminal runs instead: those count
-        # too. Here the program must not crash.
+        # too.
+        halving = []
+
         def whole(limit):
-            status, boxes, _ = session.run(address_space=limit)
-            return status == 0 and boxes == whole_boxes
+            status, boxes, errors = session.run(address_space=limit)
+            halving.append(f"{limit >> 10} KiB: {outcome_of(status, boxes, errors, whole_boxes)[0]}")
+            return status == 0 and boxes == whole_boxes and not errors
 
         low, high = 32 << 20, 4 << 30
         if not whole(high):
@@ -165,32 +246,12 @@ def main():
         while high - low > 1 << 20:
             middle = (low + high) // 2
             low, high = (low, middle) if whole(middle) else (middle, high)
+        print("halving the address space:", ", ".join(halving))
         limits = [high - step * (high // 100) for step in (1, 2, 3, 5, 8, 12, 20, 30)]
         limited = {}
         for limit in limits:
             case = f"address space {limit >> 10} KiB"
-            status, boxes, errors = session.run(address_space=limit)
-            if status is None:
-                outcome = "no end"
-                faults.append(f"{case}: no end within {session.seconds:.0f} s")
-            elif status == 0 and boxes == whole_boxes and not errors:
-                outcome = "whole run"
-            elif status == 0 and b"runs in the terminal instead" in errors:
-                outcome = "the terminal"
-            elif status == 1 and errors == LINE:
-                outcome = "one line and 1"
-            elif status == 127 and b"error while loading shared libraries" in errors:
-                outcome = "not loaded"
-            elif status == 1 and errors.endswith(LINE):
-                # Qt said in words of its own that it could not come up, then the program its line.
-                outcome = "Qt's words, then the line and 1"
-            elif status in (-signal.SIGSEGV, -signal.SIGABRT):
-                # Not yet mended: with a few megabytes still free a failed allocation in Qt's
-                # code can crash it, and the room left then tells nothing. Shown, not failed.
-                outcome = "crash in Qt"
-            else:
-                outcome = f"status {status}"
-                faults.append(f"{case}: status {status} with {errors[:300]!r}")
+            outcome = judge(case, session.run(address_space=limit))
             limited[outcome] = limited.get(outcome, 0) + 1
             print(f"  {case}: {outcome}")
         print(f"the whole run needs {high >> 10} KiB of address space; below it:",

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +45,13 @@ __attribute__((destructor)) void WriteCount() {
     close(fd);
 }
 
+// A failing allocation says why, as malloc does: errno is ENOMEM.
 bool Fails() {
     if (!armed.load(std::memory_order_relaxed)) return false;
     long n = ++counted;
-    return failAt > 0 && (failOnly ? n == failAt : n >= failAt);
+    const bool fails = failAt > 0 && (failOnly ? n == failAt : n >= failAt);
+    if (fails) errno = ENOMEM;
+    return fails;
 }
 
 }  // namespace

@@ -1,17 +1,23 @@
 #include "MemoryWatch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -33,12 +39,85 @@ std::terminate_handler previousTerminate = nullptr;
 QtMessageHandler previousMessages = nullptr;
 bool RoomForAThread() noexcept;
 
+// The connections to the X server that are looked at: Qt's while it has one (none on Wayland or
+// offscreen), and any other of the program's. xcb closes a connection when it finds no memory
+// for a request or a reply, and says so only in its error: a thread waiting for a reply on it
+// then waits for ever, on a socket that stays silent. Looked at while the lock is held.
+std::mutex displayLock;
+xcb_connection_t* displays[4] = {};
+xcb_connection_t* qtDisplay = nullptr;
+
+// Ends the program when a display was lost for want of memory. Allocates nothing.
+void EndIfDisplayLost() {
+    const std::lock_guard<std::mutex> lock(displayLock);
+    for (xcb_connection_t* display : displays)
+        if (display != nullptr && x11::ClosedForWantOfMemory(display))
+            MemoryWatch::End();
+}
+
 // Each of Qt's messages (on any thread) is a moment to look: Qt warns before it ends, and when
 // it finds no memory for an image or a thread.
 void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (watching.load() && !RoomForAThread()) MemoryWatch::End();
-    if (watching.load() && x11::ClosedForWantOfMemory()) MemoryWatch::End();
+    if (watching.load()) EndIfDisplayLost();
     if (previousMessages != nullptr) previousMessages(type, context, text);
+}
+
+// Qt's teardown takes a moment; where it takes longer, it waits for ever: on its thread that
+// reads from the X server, for an event that thread never got (xcb drops an event it has no
+// memory for). Only a failed allocation does that, so past this grace memory has run out.
+constexpr std::int64_t kTeardownGrace = 5'000'000'000;  // nanoseconds
+std::atomic<std::int64_t> teardownEnds{0};               // none while Qt is not torn down
+
+std::int64_t Now() noexcept {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// A thread of the watch's own looks at the display and the teardown twice a second, as the
+// thread that would find them stuck may be the one waiting for ever. It is started as Qt
+// comes up, with a small stack, allocates nothing as it looks, and is told to stop through an
+// eventfd.
+constexpr int kLookEvery = 500;  // milliseconds
+int stopLooking = -1;
+pthread_t looker;
+bool looking = false;
+
+void* Look(void*) {
+    pollfd stop{stopLooking, POLLIN, 0};
+    while (poll(&stop, 1, kLookEvery) <= 0) {
+        EndIfDisplayLost();
+        const std::int64_t ends = teardownEnds.load();
+        if (ends != 0 && Now() > ends) MemoryWatch::End();
+    }
+    return nullptr;
+}
+
+// Starts the thread that looks; where it cannot start, no other thread of Qt's could either:
+// memory has run out.
+void StartLooking() {
+    if (looking) return;
+    stopLooking = eventfd(0, EFD_CLOEXEC);
+    if (stopLooking < 0) MemoryWatch::End();
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{256} << 10);
+    looking = pthread_create(&looker, &attributes, &Look, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!looking) MemoryWatch::End();
+}
+
+void StopLooking() {
+    if (looking) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = write(stopLooking, &one, sizeof one);
+        pthread_join(looker, nullptr);
+        looking = false;
+    }
+    if (stopLooking >= 0) close(stopLooking);
+    stopLooking = -1;
+    teardownEnds = 0;
 }
 
 // The stack a thread gets, learnt as the watch starts.
@@ -54,12 +133,24 @@ bool RoomForAThread() noexcept {
 }
 
 // Qt's GUI code uses what malloc gives it unchecked: a failed allocation there ends in a crash.
-// A crash with no room left is said as memory running out; any other takes its course.
+// A crash with no room left, or one that follows a failed allocation, is said as memory running
+// out; any other takes its course.
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP};
+constexpr std::uintptr_t kNearZero = 64 << 10;  // the pages no object is mapped at
 struct sigaction previousCrash[std::size(kCrashes)];
 
+// A crash that follows a failed allocation: errno still says no memory (as malloc left it), and
+// the fault is at an address near zero (the null pointer malloc gave, used unchecked), or GLib
+// ends the process, which it does when malloc fails it.
+bool AfterFailedAllocation(int signal, const siginfo_t& info, int error) noexcept {
+    if (error != ENOMEM) return false;
+    if (signal == SIGSEGV || signal == SIGBUS) return reinterpret_cast<std::uintptr_t>(info.si_addr) < kNearZero;
+    return signal == SIGABRT || signal == SIGTRAP;
+}
+
 void Crashed(int signal, siginfo_t* info, void*) {
-    if (!RoomForAThread()) MemoryWatch::End();
+    const int error = errno;
+    if (!RoomForAThread() || AfterFailedAllocation(signal, *info, error)) MemoryWatch::End();
     // The handling there was before comes back (a sanitizer's report, or the default): a fault
     // comes again as the handler returns and meets it; abort raises again by itself; a trap,
     // or a signal another process sent, is raised again here.
@@ -109,16 +200,45 @@ MemoryWatch::MemoryWatch() {
     for (std::size_t i = 0; i < std::size(kCrashes); ++i) sigaction(kCrashes[i], &crash, &previousCrash[i]);
     previousNewHandler = std::set_new_handler(&AllocationFailed);
     previousTerminate = std::set_terminate(&Terminate);
+    previousMessages = qInstallMessageHandler(&Message);
     watching = true;
 }
 
-void MemoryWatch::WatchDisplay() { previousMessages = qInstallMessageHandler(&Message); }
+void MemoryWatch::WatchQt() {
+    if ((qtDisplay = x11::QtConnection()) != nullptr) WatchConnection(qtDisplay);
+    StartLooking();
+}
+
+void MemoryWatch::WatchConnection(xcb_connection_t* connection) noexcept {
+    const std::lock_guard<std::mutex> lock(displayLock);
+    for (xcb_connection_t*& display : displays)
+        if (display == nullptr) {
+            display = connection;
+            return;
+        }
+}
+
+void MemoryWatch::LeaveConnection(xcb_connection_t* connection) noexcept {
+    const std::lock_guard<std::mutex> lock(displayLock);
+    for (xcb_connection_t*& display : displays)
+        if (display == connection) display = nullptr;
+}
+
+void MemoryWatch::BeforeTeardown() {
+    EndIfDisplayLost();
+    if (qtDisplay != nullptr) LeaveConnection(qtDisplay);
+    qtDisplay = nullptr;
+    teardownEnds = Now() + kTeardownGrace;
+}
 
 void MemoryWatch::EndWithoutRoomForThreads() {
     if (!RoomForAThread()) End();
 }
 
 MemoryWatch::~MemoryWatch() {
+    StopLooking();
+    if (qtDisplay != nullptr) LeaveConnection(qtDisplay);
+    qtDisplay = nullptr;
     watching = false;
     if (previousMessages != nullptr) qInstallMessageHandler(previousMessages);
     previousMessages = nullptr;

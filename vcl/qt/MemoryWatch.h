@@ -6,20 +6,37 @@
 // code (reading the form, a click's demonstration) it fails as in any C++ program, with
 // std::bad_alloc, which the program reports in its error box.
 
+struct xcb_connection_t;
+
 class MemoryWatch {
 public:
     // The calling thread is the program's; until an InQt says otherwise it runs the program's
-    // own code.
+    // own code. Made before Qt starts: from then on also when Qt warns with no room left for a
+    // thread's stack, or its connection to the X server breaks for want of memory, and when it
+    // would end the process in words of its own (its start-up, which could not load its
+    // platform for want of memory, included).
     MemoryWatch();
     ~MemoryWatch();
     MemoryWatch(const MemoryWatch&) = delete;
     MemoryWatch& operator=(const MemoryWatch&) = delete;
 
-    // From now on also when Qt warns with no memory left (of an image it could not make, say),
-    // or its connection to the X server breaks for want of memory (xcb closes it when it
-    // cannot get any), when Qt would end the process in words of its own. Once Qt's start-up
-    // has given up standard error.
-    void WatchDisplay();
+    // Qt has come up: from now on also when its connection to the X server, or another of the
+    // program's (WatchConnection), is closed for want of memory (xcb closes it when it cannot
+    // get any), looked at twice a second on a thread of the watch's own, as the thread waiting
+    // on a connection closed so waits for ever. Where that thread cannot start, memory has run
+    // out and the program ends as below.
+    void WatchQt();
+
+    // A connection of the program's own to the X server is looked at as Qt's is, until it is
+    // left (before it is disconnected). A few at most; any watch, or none, may be on.
+    static void WatchConnection(xcb_connection_t* connection) noexcept;
+    static void LeaveConnection(xcb_connection_t* connection) noexcept;
+
+    // Before Qt is torn down: a connection lost for want of memory ends the program here (Qt's
+    // teardown would wait for ever on its threads), and the connection, about to go, is no
+    // longer looked at. A teardown that has not ended within a few seconds waits for ever on
+    // an event lost for want of memory: the program ends as below. Until the watch goes.
+    void BeforeTeardown();
 
     // Qt has come up, but without room for a thread's stack it could not start its own (it
     // warns and goes on) and would wait for ever for what they bring: then the program ends

@@ -51,7 +51,6 @@ public:
                std::unique_ptr<QApplication> application)
         : watch_(std::move(watch)), commandLine_(std::move(commandLine)), application_(std::move(application)) {
         const InQt qt;
-        watch_->WatchDisplay();
         QApplication::setQuitOnLastWindowClosed(false);
         WindowPlace::LeaveActivationToTheCompositor();
         FormWindow::InstallAccessibility();
@@ -68,6 +67,7 @@ public:
         windows_.clear();
         icon_ = QIcon();
         qtWords_.reset();
+        watch_->BeforeTeardown();
         application_.reset();
     }
 
@@ -234,6 +234,14 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
     return InQtCode([&]() -> std::unique_ptr<Frontend> {
         StartupLog log;
         auto application = std::make_unique<QApplication>(commandLine->count, commandLine->pointers.data());
+        watch->WatchQt();
+        // Where the start-up gives up, Qt goes under the watch's eye too.
+        struct Leave {
+            MemoryWatch* watch;
+            ~Leave() {
+                if (watch != nullptr) watch->BeforeTeardown();
+            }
+        } leave{watch.get()};
         // Qt switches the C library to the user's locale; its numbers stay as they were.
         std::setlocale(LC_NUMERIC, numbers.c_str());
         bool usable = PlatformShowsWindows() || (allowed == QtPlatforms::Invisible && commandLine->offscreenAsked);
@@ -261,6 +269,7 @@ std::unique_ptr<Frontend> CreateQtFrontend(int& argc, char** argv, QtPlatforms a
         }
         MemoryWatch::EndWithoutRoomForThreads();
         log.Release();
+        leave.watch = nullptr;
         return std::make_unique<QtFrontend>(std::move(watch), std::move(commandLine), std::move(application));
     });
 }

@@ -8,6 +8,8 @@ std::optional<QMargins> AskFrame(QWindow*) { return std::nullopt; }
 std::optional<Geometry> Query(QWindow*) { return std::nullopt; }
 std::vector<QRect> Monitors() { return {}; }
 bool ClosedForWantOfMemory() { return false; }
+xcb_connection_t* QtConnection() { return nullptr; }
+bool ClosedForWantOfMemory(xcb_connection_t*) { return false; }
 void MoveClient(QWindow*, QPoint) {}
 
 class DestroyedWindows::Filter {};

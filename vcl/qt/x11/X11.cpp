@@ -1,4 +1,5 @@
 #include "x11/X11.h"
+#include "MemoryWatch.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -109,7 +110,9 @@ public:
     }
     ~Asker() {
         ewmh_.reset();
-        if (connection_ != nullptr) xcb_disconnect(connection_);
+        if (connection_ == nullptr) return;
+        MemoryWatch::LeaveConnection(connection_);
+        xcb_disconnect(connection_);
     }
 
     // The frame for a window about to be mapped, one that cannot be resized or one that can.
@@ -181,6 +184,7 @@ private:
             connection_ = nullptr;
             return;
         }
+        MemoryWatch::WatchConnection(connection_);
         ewmh_ = std::make_unique<Ewmh>(connection_);
         if (!ewmh_->Ready()) return;
         root_ = ewmh_->Root();
@@ -308,9 +312,15 @@ std::vector<QRect> Monitors() {
     return heads;
 }
 
-bool ClosedForWantOfMemory() {
+bool ClosedForWantOfMemory() { return ClosedForWantOfMemory(QtConnection()); }
+
+xcb_connection_t* QtConnection() {
     auto* qt = Qt();
-    return qt != nullptr && xcb_connection_has_error(qt->connection()) == XCB_CONN_CLOSED_MEM_INSUFFICIENT;
+    return qt != nullptr ? qt->connection() : nullptr;
+}
+
+bool ClosedForWantOfMemory(xcb_connection_t* connection) {
+    return connection != nullptr && xcb_connection_has_error(connection) == XCB_CONN_CLOSED_MEM_INSUFFICIENT;
 }
 
 void MoveClient(QWindow* window, QPoint topLeft) {

@@ -29,6 +29,7 @@
 
 class QWidget;
 class QWindow;
+struct xcb_connection_t;
 
 namespace x11 {
 
@@ -57,6 +58,14 @@ std::vector<QRect> Monitors();
 // Whether Qt's connection to the X server was closed for want of memory (xcb closes it when it
 // cannot allocate).
 bool ClosedForWantOfMemory();
+
+// Qt's connection to the X server; none off X11.
+xcb_connection_t* QtConnection();
+
+// Whether this connection to the X server (Qt's, or one of the program's own) was closed for
+// want of memory. Reads its state only: allocates nothing, and may be asked on any thread while
+// the connection is open.
+bool ClosedForWantOfMemory(xcb_connection_t* connection);
 
 // Asks for the window's own top left to go there, in the X server's pixels.
 void MoveClient(QWindow* window, QPoint topLeft);
