@@ -167,6 +167,7 @@ std::string X11Session::StartWindowManager(const std::string& name, const std::s
         char folder[] = "/tmp/szablony-fluxbox-XXXXXX";
         if (mkdtemp(folder) == nullptr) return "no folder for fluxbox's settings";
         home_ = folder;
+        answersFrameQuestion_ = false;
         environment.push_back("HOME=" + home_);
     }
     windowManager_.emplace(command, environment, false, -1, true);
@@ -352,6 +353,13 @@ Rect X11Session::Frame(xcb_window_t window) {
     return rect;
 }
 
+bool X11Session::Viewable(xcb_window_t window) {
+    auto* attributes = xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
 // The window's ancestor that is a child of the root (the window itself when it is one).
 std::optional<xcb_window_t> X11Session::ChildOfRoot(xcb_window_t window) {
     for (;;) {
@@ -426,6 +434,22 @@ bool X11Session::CaughtUpWithWindowManager(std::chrono::milliseconds timeout) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, asking, root_, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool answered = false;
+    if (!answersFrameQuestion_) {
+        // A manager that names the question without answering it still passes on, in turn, the
+        // request to resize a window it does not manage, which the server hands it.
+        Watch(asking, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        const std::uint32_t width = 2;
+        xcb_configure_window(connection_, asking, XCB_CONFIG_WINDOW_WIDTH, &width);
+        xcb_flush(connection_);
+        answered = WaitUntil(deadline, [&] {
+            auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, asking), nullptr);
+            const bool resized = geometry != nullptr && geometry->width == width;
+            free(geometry);
+            return resized;
+        });
+    }
     Watch(asking, XCB_EVENT_MASK_PROPERTY_CHANGE);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -434,9 +458,7 @@ bool X11Session::CaughtUpWithWindowManager(std::chrono::milliseconds timeout) {
     message.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
     // A question sent before the manager listens on the root reaches no one: it is asked again
     // until it answers.
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool answered = false;
-    while (!answered && std::chrono::steady_clock::now() < deadline) {
+    while (answersFrameQuestion_ && !answered && std::chrono::steady_clock::now() < deadline) {
         xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         answered = WaitUntil(std::min(deadline, std::chrono::steady_clock::now() + 100ms),

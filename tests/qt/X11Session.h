@@ -57,6 +57,8 @@ public:
     // The window's outer rectangle on the screen as a user sees it: the window with the frame
     // its window manager states (_NET_FRAME_EXTENTS), else its X frame window's, else its own.
     Rect Frame(xcb_window_t window);
+    // Whether the window and every window that holds it are mapped, so that a user can see it.
+    bool Viewable(xcb_window_t window);
     // Whether upper stands above lower in the screen's stacking order (of their frames, or of the
     // windows themselves where nothing frames them); false when either is not on the screen.
     bool Above(xcb_window_t upper, xcb_window_t lower);
@@ -112,6 +114,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     std::string display_;
+    bool answersFrameQuestion_ = true;  // false for a manager that names the question only
     std::string home_;  // the window manager's home folder, where it has one of its own
     std::vector<xcb_window_t> watched_;
     bool watching_ = false;  // CollectClients watches the windows it reads

@@ -299,8 +299,10 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* exposed = qobject_cast<QWindow*>(watched);
+        // Where a user first sees it: a window manager may map the box inside a frame it has
+        // not shown yet (Qt takes it as exposed then) and show the frame only once it is placed.
         if (exposed != nullptr && event->type() == QEvent::Expose && exposed->isExposed() && open_ != nullptr &&
-            exposed == open_->windowHandle() && !first_)
+            exposed == open_->windowHandle() && !first_ && x11->Viewable(Id(open_)))
             first_ = x11->Frame(Id(open_));
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
