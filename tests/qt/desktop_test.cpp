@@ -120,7 +120,7 @@ std::string Text(const Rect& r) {
 }
 
 // The frame of each of the program's windows as the X server reports it when the window is
-// first exposed, that is as soon as it is mapped and framed.
+// first exposed where a user can see it, that is as soon as it is mapped and framed.
 class FirstFrames : public QObject {
 public:
     FirstFrames() { qApp->installEventFilter(this); }
@@ -137,6 +137,7 @@ private:
         if (window == nullptr || event->type() != QEvent::Expose || !window->isExposed() || !window->isTopLevel())
             return false;
         const auto id = static_cast<xcb_window_t>(window->winId());
+        if (!x11->Viewable(id)) return false;
         for (const auto& seen : frames_)
             if (seen.first == id) return false;
         frames_.emplace_back(id, x11->Frame(id));
