@@ -45,9 +45,12 @@ FormWindow::FormWindow(TForm& form) {
     setPalette(colours);
 
     // Each control becomes the widget its class's realizer makes; the window names and places it.
+    const std::vector<TControl*> controls = form.Controls();
     std::vector<QWidget*> stops;
     std::vector<int> tabOrders;
-    for (TControl* control : form.Controls()) {
+    stops.reserve(controls.size());
+    tabOrders.reserve(controls.size());
+    for (TControl* control : controls) {
         const TWidgetRealizer* realize = FindWidgetRealizer(control->Class());
         if (realize == nullptr) continue;
         TRealizedWidget made = (*realize)(*control, this);
@@ -60,10 +63,9 @@ FormWindow::FormWindow(TForm& form) {
             ToQtUnits(control->Left, control->Top, control->Width, control->Height, ratio));
     }
 
-    std::vector<QWidget*> chain;
-    for (std::size_t i : InTabOrder(tabOrders)) chain.push_back(stops[i]);
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-    if (!chain.empty()) chain.front()->setFocus();
+    const std::vector<std::size_t> chain = InTabOrder(tabOrders);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(stops[chain[i - 1]], stops[chain[i]]);
+    if (!chain.empty()) stops[chain.front()]->setFocus();
 
     // The outer size is the form's: until the frame is known the client takes all of it.
     const QRect outer = OnScreen(QMargins());
