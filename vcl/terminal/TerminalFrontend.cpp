@@ -35,16 +35,16 @@ constexpr std::string_view kNormal = "\x1b[0m";
 
 // The terminal shows a form's buttons, which a typed line presses, and its labels: the controls
 // whose class is TButton or TLabel or derives from one of them. Any other control is left out.
-// These are the form's controls of class Control or one derived from it, in column order: by
-// Top, then Left.
+// These are the form's controls of class Control or one derived from it, in column order.
+// The terminal numbers the buttons by place, not tab order, so that "1" to "8" run down the
+// columns as they are shown.
 template <class Control>
 std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     std::vector<Control*> found;
     for (TControl* control : form.Controls())
         if (auto* shown = dynamic_cast<Control*>(control)) found.push_back(shown);
-    std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
-        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Control* a, const Control* b) { return PlacedBefore(*a, *b); });
     return found;
 }
 
