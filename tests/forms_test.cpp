@@ -404,6 +404,29 @@ TEST(ControlClasses, AreFoundByNameAndMappedAlongTheirBases) {
     EXPECT_EQ(TClassMap<int>().Find(TLabel::StaticClass()), nullptr);
 }
 
+TEST(ControlOrder, TabOrderIsLowestFirstAndPlaceIsTopThenLeft) {
+    using Positions = std::vector<std::size_t>;
+    EXPECT_EQ(InTabOrder({}), Positions{});
+    EXPECT_EQ(InTabOrder({2, 0, 1}), (Positions{1, 2, 0}));
+    // Those of one order, unset ones among them, keep the order given.
+    EXPECT_EQ(InTabOrder({1, -1, 0, 1, -1, 0}), (Positions{1, 4, 2, 5, 0, 3}));
+
+    TTestForm form(nullptr);
+    auto at = [&form](int left, int top) {
+        auto* label = new TLabel(&form);
+        label->Left = left;
+        label->Top = top;
+        return label;
+    };
+    const TLabel* topRight = at(200, 10);
+    const TLabel* topLeft = at(10, 10);
+    const TLabel* lower = at(0, 11);
+    EXPECT_TRUE(PlacedBefore(*topLeft, *topRight));
+    EXPECT_FALSE(PlacedBefore(*topRight, *topLeft));
+    EXPECT_TRUE(PlacedBefore(*topRight, *lower));
+    EXPECT_FALSE(PlacedBefore(*topLeft, *topLeft));
+}
+
 // ---- Ownership ----
 
 int destroyed = 0;

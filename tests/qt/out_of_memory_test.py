@@ -5,7 +5,8 @@ box, with its icon and a text, from the others), closes it, and then closes the 
 sample of its allocations, that allocation alone fails, and then every allocation from it on;
 then memory runs out for real, under limits of the address space just below what the whole run
 needs. No run may hang: each ends within a few seconds, with status 0 and what the whole run
-shows, or with status 0 after the error box with its text ("Out of memory."), or with status 1
+shows (after words of Qt's that an allocation failed, where it passed over one), or with
+status 0 after the error box with its text ("Out of memory."), or with status 1
 and the one line "Szablony: out of memory" (after the words of a library that found no memory,
 Qt's, GLib's or the C library's, where it said so first). Status 0 with boxes lost is a fault;
 every box shown, one of them left blank for a few seconds, is counted and shown.
@@ -156,6 +157,10 @@ def outcome_of(status, boxes, errors, whole_boxes):
             # painting, which it passed over in silence. Shown, not failed.
             return "a box not drawn", False
         return "boxes lost", True
+    if status == 0 and boxes == whole_boxes and errors and all(
+            b"out of memory" in line for line in errors.splitlines()):
+        # Qt said an allocation failed and passed over it (a null image): every box still came.
+        return "a library's words, then the whole run", False
     if status == 0 and b"runs in the terminal instead" in errors:
         return "the terminal", False  # Qt could not come up
     if status == 1 and errors == LINE:

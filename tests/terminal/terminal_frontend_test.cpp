@@ -255,22 +255,42 @@ TEST_F(TerminalWindow, TheTerminalLayoutFramesBoxesAndBoldsOnlyCaptions) {
 }
 
 TEST_F(TerminalWindow, EachBoxFitsTheWidthTheTerminalHasWhenItIsShown) {
-    AddButton("first", 24, 16, [] {
+    std::size_t columns = 7;
+    AddButton("first", 24, 16, [&columns] {
         ShowMessage("aaaa bbbb");
+        columns = 80;  // the terminal widened while the first box was open
         ShowMessage("aaaa bbbb");
     });
-    std::vector<std::size_t> widths = {7, 80};
     TerminalOptions options = Terminal(false);
-    options.columns = [&widths] {
-        std::size_t now = widths.front();
-        widths.erase(widths.begin());
-        return now;
-    };
+    options.columns = [&columns] { return columns; };
     EXPECT_NE(RunOn("1\n\n\nq\n", options)
                   .find("+-----+\n|aaaa \\\n|bbbb|\n+-----+\n(Enter closes the box) \n[T]\n"
                         "+---------+\n|aaaa bbbb|\n+---------+\n"),
               std::string::npos);
-    EXPECT_TRUE(widths.empty());  // asked once for each box
+}
+
+TEST_F(TerminalWindow, TheWindowsLinesWiderThanTheTerminalWrapAtTheirSpaces) {
+    form.Caption = "A caption of the window that is too long";
+    AddButton("first", 24, 16);
+    AddLabel("a label  with  spaces, and a https://long.example/address/too/long", 100, 16);
+    const std::string wide = RunOn("q\n", Terminal(false, 80));
+    EXPECT_EQ(wide.find("A caption of the window that is too long\n"), 0u) << wide;
+    EXPECT_NE(wide.find("\n  a label  with  spaces, and a https://long.example/address/too/long\n"), std::string::npos)
+        << wide;
+    // Where it fits, a text is exactly itself; where not, its words stay whole, a label's lines
+    // keep its indent, and a word wider than the terminal stands alone.
+    const std::string narrow = RunOn("x\nq\n", Terminal(false, 30));
+    EXPECT_EQ(narrow.find("A caption of the window that\nis too long\n"), 0u) << narrow;
+    EXPECT_NE(narrow.find("\n  a label  with  spaces, and a\n  https://long.example/address/too/long\n"),
+              std::string::npos)
+        << narrow;
+    EXPECT_NE(narrow.find("\nPress a button (1, or its\ncaption; q to quit): "), std::string::npos) << narrow;
+    EXPECT_NE(narrow.find("): Type a number from 1 to 1, a\nbutton's caption, or q to\nquit.\n"), std::string::npos)
+        << narrow;
+    // A pipe's output stays what scripts read, whatever the width.
+    TerminalOptions pipe;
+    pipe.columns = [] { return std::size_t{30}; };
+    EXPECT_NE(RunOn("q\n", pipe).find("A caption of the window that is too long\n"), std::string::npos);
 }
 
 TEST_F(TerminalWindow, TheEndOfInputInABoxLetsTheRestOfTheDemonstrationRunThrough) {

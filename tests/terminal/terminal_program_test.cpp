@@ -333,9 +333,9 @@ public:
     }
 
     // Reads until the output shown since the last wait ends with what, as a prompt left for
-    // the user does.
+    // the user does; a prompt wider than the terminal comes wrapped at its spaces.
     bool WaitFor(const std::string& what) {
-        while (!EndsWith(shown_.substr(waited_), what)) {
+        while (!EndsWith(Unwrapped(shown_.substr(waited_)), what)) {
             pollfd ready{master_, POLLIN, 0};
             if (Clock::now() > deadline_ || poll(&ready, 1, 50) < 0) break;
             char buffer[4096];
@@ -343,7 +343,7 @@ public:
             if (got < 0 && errno != EINTR && errno != EAGAIN) break;
             if (got > 0) shown_.append(buffer, static_cast<std::size_t>(got));
         }
-        if (EndsWith(shown_.substr(waited_), what)) {
+        if (EndsWith(Unwrapped(shown_.substr(waited_)), what)) {
             waited_ = shown_.size();
             return true;
         }
@@ -374,6 +374,13 @@ public:
     }
 
 private:
+    // text with each line break the terminal layout puts for a space it wrapped at read as that
+    // space again.
+    static std::string Unwrapped(std::string text) {
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1))
+            text.replace(at, 2, " ");
+        return text;
+    }
     static bool EndsWith(const std::string& text, const std::string& end) {
         return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }

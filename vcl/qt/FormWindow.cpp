@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "ControlWidgets.h"
@@ -46,22 +45,27 @@ FormWindow::FormWindow(TForm& form) {
     setPalette(colours);
 
     // Each control becomes the widget its class's realizer makes; the window names and places it.
-    std::vector<std::pair<int, QWidget*>> chain;
-    for (TControl* control : form.Controls()) {
+    const std::vector<TControl*> controls = form.Controls();
+    std::vector<QWidget*> stops;
+    std::vector<int> tabOrders;
+    stops.reserve(controls.size());
+    tabOrders.reserve(controls.size());
+    for (TControl* control : controls) {
         const TWidgetRealizer* realize = FindWidgetRealizer(control->Class());
         if (realize == nullptr) continue;
         TRealizedWidget made = (*realize)(*control, this);
-        if (made.tabOrder) chain.emplace_back(*made.tabOrder, made.widget);
+        if (made.tabOrder) {
+            stops.push_back(made.widget);
+            tabOrders.push_back(*made.tabOrder);
+        }
         made.widget->setObjectName(ToQString(control->Name()));
         made.widget->setGeometry(
             ToQtUnits(control->Left, control->Top, control->Width, control->Height, ratio));
     }
 
-    std::stable_sort(chain.begin(), chain.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
-    if (!chain.empty()) chain.front().second->setFocus();
+    const std::vector<std::size_t> chain = InTabOrder(tabOrders);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(stops[chain[i - 1]], stops[chain[i]]);
+    if (!chain.empty()) stops[chain.front()]->setFocus();
 
     // The outer size is the form's: until the frame is known the client takes all of it.
     const QRect outer = OnScreen(QMargins());

@@ -19,6 +19,7 @@
 #include "LessonCode.h"
 #include "QtUnits.h"
 #include "WindowPlace.h"
+#include "x11/X11.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -140,9 +141,9 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         // compositor, which may show the request as a call for attention: the lesson keeps
         // the keyboard there.) Some X window managers (xfwm4, metacity) activate the window
         // once they have mapped it, after this request: that activation is handed back when it
-        // comes, if it comes within kHandBack.
+        // comes, if it comes within x11::kLateActivation.
         WindowPlace::GiveKeyboardBack(main);
-        window->handBackUntil_ = std::chrono::steady_clock::now() + kHandBack;
+        window->handBackUntil_ = std::chrono::steady_clock::now() + x11::kLateActivation;
     }
     window->Mark(ShowingBox());
 }

@@ -74,8 +74,6 @@ private:
     // Shown beside the window without the keyboard: until then, an activation the window
     // manager gives it on mapping goes back to the program's window.
     std::chrono::steady_clock::time_point handBackUntil_;
-    // How long after showing it a window manager may still activate the window on its own.
-    static constexpr std::chrono::milliseconds kHandBack{2000};
     std::map<const TButton*, QTextDocument*> madeWords_;  // each button's, made once
 };
 

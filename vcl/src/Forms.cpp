@@ -1,5 +1,7 @@
 #include "vcl/Forms.h"
 
+#include <utility>
+
 #include "vcl/Frontend.h"
 
 TForm::TForm(TComponent* Owner) : TControl(Owner) {}
@@ -34,4 +36,20 @@ std::vector<TControl*> TForm::Controls() const {
 
 void TForm::Close() {
     if (Frontend* frontend = CurrentFrontend()) frontend->CloseForm(*this);
+}
+
+std::vector<std::size_t> InTabOrder(const std::vector<int>& tabOrders) {
+    std::vector<std::size_t> order(tabOrders.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // An insertion sort, which keeps those of one order as given: smaller in the page than
+    // std::stable_sort and enough for a window's few controls.
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        for (std::size_t j = i; j > 0 && tabOrders[order[j]] < tabOrders[order[j - 1]]; --j)
+            std::swap(order[j], order[j - 1]);
+    }
+    return order;
+}
+
+bool PlacedBefore(const TControl& a, const TControl& b) {
+    return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
 }

@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -123,4 +124,24 @@ std::vector<std::string> FrameBox(std::string_view text, std::size_t columns) {
     }
     framed.push_back(rule);
     return framed;
+}
+
+void WriteWrapped(std::ostream& out, std::string_view text, std::size_t indent, std::size_t columns) {
+    const std::size_t width = columns > indent + 20 ? columns - indent : 20;
+    std::string line;
+    auto flush = [&] {
+        out << std::string(indent, ' ') << line << '\n';
+        line.clear();
+    };
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(' ', begin);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(begin, end - begin);
+        if (!line.empty() && Columns(line) + 1 + Columns(word) > width) flush();
+        if (!line.empty()) line += ' ';
+        line += word;
+        begin = end + 1;
+    }
+    if (!line.empty()) flush();
 }

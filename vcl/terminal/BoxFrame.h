@@ -2,6 +2,7 @@
 // How a box's text is measured and framed to fit a terminal of a given width.
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,3 +26,8 @@ inline constexpr std::size_t kNarrowestFrame = 3;
 // narrow for a frame (fewer than kNarrowestFrame columns) there is none: the lines are the
 // text's own lines, cut so into pieces of at most columns (at least one) columns each.
 std::vector<std::string> FrameBox(std::string_view text, std::size_t columns);
+
+// text wrapped at its spaces into lines of at most columns - indent columns (at least 20), each
+// after indent spaces and ending in a line break; a word longer than that stands on a line of
+// its own.
+void WriteWrapped(std::ostream& out, std::string_view text, std::size_t indent, std::size_t columns);

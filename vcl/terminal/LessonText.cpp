@@ -83,32 +83,6 @@ std::string Numbered(std::string place, const LessonBox& box) {
 
 }  // namespace
 
-namespace {
-
-// text wrapped at its spaces into lines of at most columns - indent columns, each after indent
-// spaces; a word longer than that stands on a line of its own.
-void WriteWrapped(std::ostream& out, std::string_view text, std::size_t indent, std::size_t columns) {
-    const std::size_t width = columns > indent + 20 ? columns - indent : 20;
-    std::string line;
-    auto flush = [&] {
-        out << std::string(indent, ' ') << line << '\n';
-        line.clear();
-    };
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find(' ', begin);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(begin, end - begin);
-        if (!line.empty() && Columns(line) + 1 + Columns(word) > width) flush();
-        if (!line.empty()) line += ' ';
-        line += word;
-        begin = end + 1;
-    }
-    if (!line.empty()) flush();
-}
-
-}  // namespace
-
 void WriteLessonLines(std::ostream& out, const std::vector<LessonLine>& lines, std::size_t columns,
                       std::string_view bold, std::string_view normal) {
     using Kind = LessonLine::Kind;

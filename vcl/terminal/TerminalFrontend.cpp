@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "BoxFrame.h"
 #include "Commands.h"
@@ -34,16 +35,16 @@ constexpr std::string_view kNormal = "\x1b[0m";
 
 // The terminal shows a form's buttons, which a typed line presses, and its labels: the controls
 // whose class is TButton or TLabel or derives from one of them. Any other control is left out.
-// These are the form's controls of class Control or one derived from it, in column order: by
-// Top, then Left.
+// These are the form's controls of class Control or one derived from it, in column order.
+// The terminal numbers the buttons by place, not tab order, so that "1" to "8" run down the
+// columns as they are shown.
 template <class Control>
 std::vector<Control*> ControlsInColumnOrder(const TForm& form) {
     std::vector<Control*> found;
     for (TControl* control : form.Controls())
         if (auto* shown = dynamic_cast<Control*>(control)) found.push_back(shown);
-    std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
-        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Control* a, const Control* b) { return PlacedBefore(*a, *b); });
     return found;
 }
 
@@ -109,6 +110,10 @@ private:
     };
     void PrintWindow(const TForm& form);
     void PrintBold(std::string_view text);
+    // text after indent spaces: as it is where it fits the terminal or no terminal is there,
+    // else wrapped at its spaces to the terminal's width, each line after the indent. No line
+    // break after the last line.
+    std::string Fitted(std::string_view text, std::size_t indent = 0) const;
     // Prints button's lesson, then presses it, each of its boxes under the line that shows it.
     void PressWithLesson(TButton& button);
     // Above a box of the lesson's click: where the box comes from, and that line.
@@ -146,9 +151,20 @@ private:
 
 void TerminalFrontend::PrintBold(std::string_view text) {
     if (options_.terminalLayout && options_.bold)
-        out_ << kBold << text << kNormal << '\n';
+        out_ << kBold << Fitted(text) << kNormal << '\n';
     else
-        out_ << text << '\n';
+        out_ << Fitted(text) << '\n';
+}
+
+std::string TerminalFrontend::Fitted(std::string_view text, std::size_t indent) const {
+    if (!options_.terminalLayout) return std::string(indent, ' ') + std::string(text);
+    const std::size_t columns = Width();
+    if (indent + Columns(text) <= columns) return std::string(indent, ' ') + std::string(text);
+    std::ostringstream wrapped;
+    WriteWrapped(wrapped, text, indent, columns);
+    std::string lines = wrapped.str();
+    if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+    return lines;
 }
 
 void TerminalFrontend::PrintWindow(const TForm& form) {
@@ -163,7 +179,7 @@ void TerminalFrontend::PrintWindow(const TForm& form) {
     }
     if (!buttons.empty()) out_ << '\n';
     std::vector<TLabel*> labels = ControlsInColumnOrder<TLabel>(form);
-    for (const TLabel* label : labels) out_ << "  " << label->Caption.str() << '\n';
+    for (const TLabel* label : labels) out_ << Fitted(label->Caption.str(), 2) << '\n';
     if (!labels.empty()) out_ << '\n';
 }
 
@@ -177,16 +193,16 @@ void TerminalFrontend::Run(TForm& mainForm) {
     closeRequested_ = false;
     // Told once, where a person reads; a pipe's output stays what scripts expect.
     if (options_.terminalLayout && !ControlsInColumnOrder<TButton>(mainForm).empty())
-        out_ << Tr("A ? before a button's number or caption shows its code first: ?1") << "\n\n";
+        out_ << Fitted(Tr("A ? before a button's number or caption shows its code first: ?1")) << "\n\n";
     while (!closeRequested_ && !ended_) {
         std::vector<TButton*> buttons = ControlsInColumnOrder<TButton>(mainForm);
         std::string count = std::to_string(buttons.size());
         if (buttons.empty())
-            out_ << Tr("Nothing to press; q closes the window:");
+            out_ << Fitted(Tr("Nothing to press; q closes the window:"));
         else
             // TRANSLATORS: %1 is the range of the buttons' numbers, "1-8" (or "1").
-            out_ << Substitute(Tr("Press a button (%1, or its caption; q to quit):"),
-                               {buttons.size() > 1 ? "1-" + count : count});
+            out_ << Fitted(Substitute(Tr("Press a button (%1, or its caption; q to quit):"),
+                                      {buttons.size() > 1 ? "1-" + count : count}));
         EndPrompt();
 
         std::optional<Line> line = ReadLine();
@@ -207,11 +223,11 @@ void TerminalFrontend::Run(TForm& mainForm) {
         }
         if (button == nullptr) {
             if (buttons.empty())
-                out_ << Tr("Type q to quit.") << '\n';
+                out_ << Fitted(Tr("Type q to quit.")) << '\n';
             else
                 // TRANSLATORS: %1 is the number of buttons.
-                out_ << Substitute(Tr("Type a number from 1 to %1, a button's caption, or q to quit."),
-                                   {count})
+                out_ << Fitted(Substitute(Tr("Type a number from 1 to %1, a button's caption, or q to quit."),
+                                          {count}))
                      << '\n';
             continue;
         }

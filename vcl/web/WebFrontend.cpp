@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,20 +123,18 @@ void WebFrontend::ShowForm(TForm& form) {
     PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
     // The buttons go onto the page in the form's tab order, which makes it the page's.
     std::vector<TButton*> buttons;
+    std::vector<int> tabOrders;
     for (TControl* control : form.Controls()) {
-        if (control->Class().InheritsFrom(TButton::StaticClass()))
+        if (control->Class().InheritsFrom(TButton::StaticClass())) {
             buttons.push_back(&dynamic_cast<TButton&>(*control));
-        else if (control->Class().InheritsFrom(TLabel::StaticClass()))
+            tabOrders.push_back(buttons.back()->TabOrder);
+        } else if (control->Class().InheritsFrom(TLabel::StaticClass())) {
             PageAddLabel(control->Name().c_str(), control->Left, control->Top, control->Width,
                          control->Height, control->Caption.c_str());
+        }
     }
-    // In tab order, those of one order as the form has them: an insertion sort, smaller in the
-    // page than std::stable_sort and enough for a window's few buttons.
-    for (std::size_t i = 1; i < buttons.size(); ++i) {
-        for (std::size_t j = i; j > 0 && buttons[j]->TabOrder < buttons[j - 1]->TabOrder; --j)
-            std::swap(buttons[j], buttons[j - 1]);
-    }
-    buttons_ = buttons;
+    buttons_.clear();
+    for (std::size_t i : InTabOrder(tabOrders)) buttons_.push_back(buttons[i]);
     for (std::size_t id = 0; id < buttons_.size(); ++id) {
         const TButton& b = *buttons_[id];
         PageAddButton(static_cast<int>(id), b.Name().c_str(), b.Left, b.Top, b.Width, b.Height,

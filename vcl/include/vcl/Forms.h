@@ -2,6 +2,7 @@
 // TForm: a window, the owner and parent of the controls placed on it. (The program's form
 // classes derive from it; TApplication, which creates them, is in vcl/Application.h.)
 
+#include <cstddef>
 #include <vector>
 
 #include "vcl/Controls.h"
@@ -24,3 +25,11 @@ public:
     int PixelsPerInch = 96;  // the setting the positions, sizes and font were designed at
     int TextHeight = 13;     // the height of a line of text in Font at that setting
 };
+
+// The two orders a form's controls are gone through in.
+//
+// The Tab key's: given the tab orders of a window's controls, their positions in that list, the
+// lowest order first; controls of one order keep the order they are given in.
+std::vector<std::size_t> InTabOrder(const std::vector<int>& tabOrders);
+// By place, as a page is read: whether a comes before b, by Top, then by Left.
+bool PlacedBefore(const TControl& a, const TControl& b);

@@ -67,6 +67,10 @@ xcb_connection_t* QtConnection();
 // the connection is open.
 bool ClosedForWantOfMemory(xcb_connection_t* connection);
 
+// How long after a window is mapped a window manager may still activate it on its own, after
+// it was asked to hand the activation back (xfwm4 and metacity do).
+constexpr std::chrono::milliseconds kLateActivation{2000};
+
 // Asks for the window's own top left to go there, in the X server's pixels.
 void MoveClient(QWindow* window, QPoint topLeft);
 
