@@ -89,7 +89,10 @@ std::string RunOn(const std::string& input, TerminalOptions options) {
         if (quitWords.count(meant) == 0)
             Finding("the window closed before the input ended, without a word that quits", shown);
     }
-    if (shown.find(mainForm->Caption.str()) == std::string::npos)
+    // On a terminal narrower than the caption, its line goes on at a space.
+    std::string unwrapped = shown;
+    std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+    if (unwrapped.find(mainForm->Caption.str()) == std::string::npos)
         Finding("the window was not shown", shown);
     if (shown.find("[Szablony] Error") != std::string::npos) Finding("an error box was shown", shown);
     if (!errors.Text().empty()) Finding("something went to standard error", errors.Text());
