@@ -110,7 +110,10 @@ def optimised(path, folder):
     if not wasm_opt:
         return path
     out = folder / (path.stem + ".optimised.wasm")
-    subprocess.run([wasm_opt, str(path), "-Oz", "--converge", "-o", str(out)], check=True)
+    # A function called from one place stays apart from its caller, as at the link (see
+    # vcl/web/CMakeLists.txt).
+    subprocess.run([wasm_opt, str(path), "-Oz", "--converge", "--one-caller-inline-max-function-size=0",
+                    "-o", str(out)], check=True)
     return out
 
 
