@@ -71,7 +71,7 @@ private:
     void ShowIdle();
 
     QPointer<QWidget> main_;
-    HideAfterLastFrame hide_;
+    HideAfterLastFrame hide_{this};
     LessonCode* code_ = nullptr;
     QTextBrowser* words_ = nullptr;
     QLabel* status_ = nullptr;

@@ -139,7 +139,7 @@ protected:
 
     void setVisible(bool visible) override {
         if (visible) QMessageBox::setVisible(true);
-        else hide_(this, [this] { QMessageBox::setVisible(false); });
+        else hide_.Hide([this] { QMessageBox::setVisible(false); });
     }
 
 private:
@@ -170,7 +170,7 @@ private:
     }
 
     BoxPlace* place_ = nullptr;  // where the program places its windows
-    HideAfterLastFrame hide_;
+    HideAfterLastFrame hide_{this};
 };
 
 }  // namespace

@@ -42,18 +42,39 @@ void WindowPlace::AwaitAnswerTaken(QWidget* window) {
     window->windowHandle()->requestUpdate();
 }
 
-void HideAfterLastFrame::operator()(QWidget* window, const std::function<void()>& hide) {
-    if (hiding_) return;
-    QWindow* handle = window->windowHandle();
-    if (WindowPlace::ClientsPlaceWindows() || !window->isVisible() || handle == nullptr) {
-        hide();
-        return;
+HideAfterLastFrame::HideAfterLastFrame(QWidget* window) : window_(window) {
+    if (!WindowPlace::ClientsPlaceWindows()) window_->installEventFilter(this);
+}
+
+void HideAfterLastFrame::Hide(const std::function<void()>& hide) {
+    if (waiting_) return;
+    AwaitAnswer();
+    hide();
+    WindowPlace::AwaitAnswerTaken(window_);
+}
+
+// The window in the window system is watched from the first show on: closing it (a dialog's
+// button, the compositor's close) deletes it without hiding the widget first.
+bool HideAfterLastFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle() != nullptr)
+        window_->windowHandle()->installEventFilter(this);
+    if (watched == window_->windowHandle() && event->type() == QEvent::Close && !waiting_) {
+        AwaitAnswer();
+        WindowPlace::AwaitAnswerTaken(window_);
     }
-    hiding_ = true;
+    return false;
+}
+
+void HideAfterLastFrame::AwaitAnswer() {
+    QWindow* handle = window_->windowHandle();
+    if (WindowPlace::ClientsPlaceWindows() || !window_->isVisible() || handle == nullptr) return;
+    waiting_ = true;
     // Qt delivers a window's update request once the compositor has answered for its last
-    // frame, or at once where no frame waits for an answer; where the answer is late (Qt then
-    // takes the window as not shown), the answer shows the window again instead. With its
-    // updates off, the window paints nothing for the request, nor sends another frame.
+    // frame, or at once where no frame waits for an answer. Where an answer is late, Qt takes
+    // the window as not shown and asks for no update, and the answer shows the window again
+    // instead. And where an update was asked and never delivered (an answer that came late),
+    // none comes: a window Qt still takes as shown once the answer would have been late has no
+    // frame waiting (no frame is sent meanwhile: with its updates off the window paints nothing).
     struct AnswerWatch final : QObject {
         QEventLoop loop;
         bool unexposed = false;
@@ -67,21 +88,22 @@ void HideAfterLastFrame::operator()(QWidget* window, const std::function<void()>
             return false;
         }
     } watch;
-    const bool updates = window->updatesEnabled();
-    window->setUpdatesEnabled(false);
+    const bool updates = window_->updatesEnabled();
+    window_->setUpdatesEnabled(false);
     watch.unexposed = !handle->isExposed();
     handle->installEventFilter(&watch);
     handle->requestUpdate();
-    // As long as Qt's Wayland client waits for an answer before it takes the window as not
-    // shown: an answer later than that is not waited for.
-    constexpr int kAnswerAtMost = 100;  // ms
+    // Qt's Wayland client takes a window as not shown when the compositor has not answered for
+    // its last frame in 100 ms; a late answer is waited for a second at most.
+    constexpr int kLate = 150, kAnswerAtMost = 1000;  // ms
+    QTimer::singleShot(kLate, &watch.loop, [&] {
+        if (handle->isExposed()) watch.loop.quit();
+    });
     QTimer::singleShot(kAnswerAtMost, &watch.loop, &QEventLoop::quit);
     watch.loop.exec(QEventLoop::ExcludeUserInputEvents);
     handle->removeEventFilter(&watch);
-    hide();
-    WindowPlace::AwaitAnswerTaken(window);
-    window->setUpdatesEnabled(updates);
-    hiding_ = false;
+    window_->setUpdatesEnabled(updates);
+    waiting_ = false;
 }
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window), onX11_(x11::Running()) {}

@@ -85,18 +85,28 @@ private:
     bool onX11_ = false;
 };
 
-// Hides a top-level window of the program, on Wayland once the compositor has answered for the
-// last frame the window showed (a frame's time; no longer than Qt waits before it takes a window
-// as not shown): Qt's Wayland client takes those answers on a thread of its own, and a window
-// hidden just as one comes can have it released twice, which ends the program. The window
-// paints nothing meanwhile; keys and clicks wait; another hiding asked meanwhile is left to the
-// one under way. Called from the window's setVisible(false), with the base class's.
-class HideAfterLastFrame {
+// Ends the showing of a top-level window of the program (hidden, or closed, which deletes its
+// window in the window system) on Wayland once the compositor has answered for the last frame
+// the window showed (a frame's time; no longer than Qt waits before it takes a window as not
+// shown), and once Qt's Wayland client is done with that answer: the client takes those answers
+// on a thread of its own, and a window hidden or deleted just as one comes can have it released
+// twice, or freed under that thread, which ends the program. The window paints nothing
+// meanwhile; keys and clicks wait; another hiding asked meanwhile is left to the one under way.
+class HideAfterLastFrame final : public QObject {
 public:
-    void operator()(QWidget* window, const std::function<void()>& hide);
+    explicit HideAfterLastFrame(QWidget* window);
+
+    // From the window's setVisible(false), with the base class's.
+    void Hide(const std::function<void()>& hide);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool hiding_ = false;
+    void AwaitAnswer();
+
+    QWidget* window_;
+    bool waiting_ = false;
 };
 
 // Where a box goes where the program places its windows (X11): centred on the free area of the
