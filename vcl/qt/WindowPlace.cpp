@@ -101,11 +101,11 @@ void WindowPlace::ClearBaseSize(QWindow* window) {
     if (window->baseSize().width() < 0 || window->baseSize().height() < 0) window->setBaseSize(QSize(0, 0));
 }
 
-BoxPlace::BoxPlace(QWidget* box, QMargins guess) : QObject(box), box_(box), expected_(guess) {
-    box->installEventFilter(this);
-}
+BoxPlace::BoxPlace(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
 
-QMargins BoxPlace::LearnFrame() {
+BoxPlace::~BoxPlace() = default;
+
+QMargins BoxPlace::Expect() {
     settled_ = false;
     corrections_ = 0;
     box_->winId();
@@ -116,17 +116,44 @@ QMargins BoxPlace::LearnFrame() {
         QObject::connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) { Follow(screen); });
         Follow(window->screen());
     }
-    const WindowPlace place(window);
-    const std::optional<QMargins> frame = place.AskFrame();
+    // A manager gives every box the same frame, as a rule.
+    if (answeredLast) expected_ = *answeredLast;
+    else if (learntLast && WindowPlace(window).OnX11()) expected_ = *learntLast;
+    else expected_ = OwnersFrame();
+    return expected_;
+}
+
+void BoxPlace::Ask() { question_ = std::make_unique<x11::FrameQuestion>(box_->windowHandle()); }
+
+std::optional<QMargins> BoxPlace::OtherFrame() {
+    const WindowPlace place(box_->windowHandle());
+    const std::optional<QMargins> frame = question_ != nullptr ? question_->Answer() : std::nullopt;
+    question_.reset();
     // Only an X server says where a window really is; elsewhere the guess stands.
     learnt_ = frame.has_value() || !place.OnX11();
+    settled_ = learnt_;
     const qreal ratio = box_->devicePixelRatioF();
-    if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
-                                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+    QMargins said;
+    if (frame) {
+        said = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio), qRound(frame->right() / ratio),
+                        qRound(frame->bottom() / ratio));
+        answeredLast = said;
+    }
     // A manager that cannot say gives a box the frame it gave the last one, not always the
     // window's.
-    else if (learntLast && place.OnX11()) expected_ = *learntLast;
-    return expected_;
+    else if (learntLast && place.OnX11()) said = *learntLast;
+    else said = OwnersFrame();
+    if (said == expected_) return std::nullopt;
+    expected_ = said;
+    return said;
+}
+
+// Where the box's own frame cannot be learnt, the frame of the window it belongs to is the best
+// guess of it.
+QMargins BoxPlace::OwnersFrame() const {
+    QWidget* owner = box_->parentWidget() != nullptr ? box_->parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner->windowHandle() == nullptr) return QMargins();
+    return owner->windowHandle()->frameMargins();
 }
 
 void BoxPlace::PlaceBeforeMapping() {
@@ -136,7 +163,6 @@ void BoxPlace::PlaceBeforeMapping() {
     const QRect area = place.ToQt(Monitor());
     const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, box_->size().grownBy(expected_), area);
     box_->move(place.OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top()) : outer.topLeft());
-    settled_ = learnt_;
 }
 
 // Moved, or exposed once it is mapped and framed: corrected while it is not settled.

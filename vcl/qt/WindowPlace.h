@@ -11,11 +11,15 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
 #include <optional>
 
 class QScreen;
 class QWidget;
 class QWindow;
+namespace x11 {
+class FrameQuestion;
+}
 
 class WindowPlace {
 public:
@@ -88,14 +92,22 @@ private:
 // Nothing is done where the compositor places windows (Wayland).
 class BoxPlace final : public QObject {
 public:
-    // guess: the frame taken where the manager cannot say, in Qt's units.
-    BoxPlace(QWidget* box, QMargins guess);
+    explicit BoxPlace(QWidget* box);
+    ~BoxPlace() override;
 
+    // As the box is shown, before Qt sizes it: readies its window for placing, and says the frame
+    // it is expected to get: the one the last box got, else the one of the window it belongs to.
+    // In Qt's units.
+    QMargins Expect();
     // Asks the frame the box will get, once the box has its final size hints (as it is shown,
-    // not mapped yet): the frame, in Qt's units.
-    QMargins LearnFrame();
-    // Moves the box, at its final size and not mapped yet, to where it goes.
+    // not mapped yet): the manager answers while the box is placed.
+    void Ask();
+    // Moves the box, at its final size and not mapped yet, to where it goes by the frame
+    // expected.
     void PlaceBeforeMapping();
+    // Takes the answer: the frame the box will get where it is other than the one expected, in
+    // Qt's units (the box is then to be sized and placed again); nothing where it is the same.
+    std::optional<QMargins> OtherFrame();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,6 +119,7 @@ private:
     void Follow(QScreen* screen);
     void Replace();
     QRect Monitor() const;
+    QMargins OwnersFrame() const;
 
     // How many times a mapped box is moved, at most, towards the centre.
     static constexpr int kCorrections = 4;
@@ -114,11 +127,14 @@ private:
     // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
     static constexpr int kRounding = 1;
 
-    // The frame the last box got where the window manager could not say beforehand.
+    // The frame the last box was said to get, and the one the last box got where the window
+    // manager could not say beforehand.
+    static inline std::optional<QMargins> answeredLast;
     static inline std::optional<QMargins> learntLast;
 
     QWidget* box_;
     QMargins expected_;
+    std::unique_ptr<x11::FrameQuestion> question_;  // asked, not answered yet
     bool learnt_ = false;
     bool settled_ = false;
     int corrections_ = 0;

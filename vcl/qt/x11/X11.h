@@ -42,6 +42,24 @@ bool Running();
 // all, so it is asked once they are final. In the X server's pixels.
 std::optional<QMargins> AskFrame(QWindow* window);
 
+// The same question, sent as it is made and answered when it is taken, so that the program may
+// go on with its work while the manager answers. A question still open when another is made is
+// answered first; one whose answer is never taken is left.
+class FrameQuestion {
+public:
+    explicit FrameQuestion(QWindow* window);
+    ~FrameQuestion();
+    FrameQuestion(const FrameQuestion&) = delete;
+    FrameQuestion& operator=(const FrameQuestion&) = delete;
+
+    // Waits for the answer, as AskFrame's; taken once.
+    std::optional<QMargins> Answer();
+
+private:
+    struct Asked;
+    std::unique_ptr<Asked> asked_;
+};
+
 struct Geometry {
     QRect frame;    // the visible frame, title bar included (the window itself when unframed)
     QPoint client;  // the window's own top left
