@@ -107,12 +107,18 @@ public:
     void PlaceBeforeMapping();
     // Takes the answer: the frame the box will get where it is other than the one expected, in
     // Qt's units (the box is then to be sized and placed again); nothing where it is the same.
+    // Where the manager said the frame expected for the last box, and reads a window's hints as
+    // it maps it (every manager but a Wayland compositor through XWayland, which reads them in
+    // its own time), the answer is not waited for: it is taken once the box is mapped, and where
+    // it is other after all, the box is centred by the frame it got, and later boxes wait.
     std::optional<QMargins> OtherFrame();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Verify();
+    QMargins InQtUnits(const QMargins& pixels) const;
     void Correct();
     void Centre(const QRect& area);
     void Remember(const WindowPlace::Now& now);
@@ -131,10 +137,14 @@ private:
     // manager could not say beforehand.
     static inline std::optional<QMargins> answeredLast;
     static inline std::optional<QMargins> learntLast;
+    // A manager gave a box another frame than it said for the last: each box waits for its
+    // answer from then on.
+    static inline bool answersDiffer = false;
 
     QWidget* box_;
     QMargins expected_;
     std::unique_ptr<x11::FrameQuestion> question_;  // asked, not answered yet
+    bool trusted_ = false;  // expected as the manager said for the last box
     bool learnt_ = false;
     bool settled_ = false;
     int corrections_ = 0;

@@ -4,6 +4,7 @@
 namespace x11 {
 
 bool Running() { return false; }
+bool ThroughXWayland() { return false; }
 std::optional<QMargins> AskFrame(QWindow*) { return std::nullopt; }
 struct FrameQuestion::Asked {};
 FrameQuestion::FrameQuestion(QWindow*) {}

@@ -281,6 +281,17 @@ xcb_window_t Id(QWindow* window) { return static_cast<xcb_window_t>(window->winI
 
 bool Running() { return Qt() != nullptr; }
 
+bool ThroughXWayland() {
+    auto* qt = Qt();
+    if (qt == nullptr) return false;
+    static const bool xwayland = [connection = qt->connection()] {
+        static constexpr char kName[] = "XWAYLAND";
+        auto reply = Own(xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr));
+        return reply != nullptr && reply->present != 0;
+    }();
+    return xwayland;
+}
+
 struct FrameQuestion::Asked {
     Asker* asker = nullptr;
     Asker::Question question;

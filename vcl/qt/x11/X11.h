@@ -36,6 +36,9 @@ namespace x11 {
 // Whether Qt shows the program's windows on an X server.
 bool Running();
 
+// Whether that X server is XWayland, where the Wayland compositor is the window manager too.
+bool ThroughXWayland();
+
 // The frame the window will get, asked of the window manager before the window is mapped: none
 // where no manager runs; nothing off X11, or where the manager cannot say or does not answer in
 // time (it is then not asked again). The manager reads the window as it stands, size hints and
