@@ -285,6 +285,10 @@ bool ThroughXWayland() {
     auto* qt = Qt();
     if (qt == nullptr) return false;
     static const bool xwayland = [connection = qt->connection()] {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        if ((wayland != nullptr && *wayland != '\0') || (session != nullptr && std::string_view(session) == "wayland"))
+            return true;
         static constexpr char kName[] = "XWAYLAND";
         auto reply = Own(xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr));
         return reply != nullptr && reply->present != 0;

@@ -36,7 +36,10 @@ namespace x11 {
 // Whether Qt shows the program's windows on an X server.
 bool Running();
 
-// Whether that X server is XWayland, where the Wayland compositor is the window manager too.
+// Whether that X server may be XWayland, where the Wayland compositor is the window manager
+// too: the server says so (the XWAYLAND extension of newer servers), or the session is a
+// Wayland one (WAYLAND_DISPLAY or XDG_SESSION_TYPE), whose X server is as a rule the
+// compositor's XWayland.
 bool ThroughXWayland();
 
 // The frame the window will get, asked of the window manager before the window is mapped: none
