@@ -175,11 +175,11 @@ void WindowPlace::ClearBaseSize(QWindow* window) {
     if (window->baseSize().width() < 0 || window->baseSize().height() < 0) window->setBaseSize(QSize(0, 0));
 }
 
-BoxPlace::BoxPlace(QWidget* box, QMargins guess) : QObject(box), box_(box), expected_(guess) {
-    box->installEventFilter(this);
-}
+BoxPlace::BoxPlace(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
 
-QMargins BoxPlace::LearnFrame() {
+BoxPlace::~BoxPlace() = default;
+
+QMargins BoxPlace::Expect() {
     settled_ = false;
     corrections_ = 0;
     box_->winId();
@@ -190,17 +190,66 @@ QMargins BoxPlace::LearnFrame() {
         QObject::connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) { Follow(screen); });
         Follow(window->screen());
     }
-    const WindowPlace place(window);
-    const std::optional<QMargins> frame = place.AskFrame();
+    // A manager gives every box the same frame, as a rule.
+    trusted_ = answeredLast && !answersDiffer && !x11::ThroughXWayland();
+    if (answeredLast) expected_ = *answeredLast;
+    else if (learntLast && WindowPlace(window).OnX11()) expected_ = *learntLast;
+    else expected_ = OwnersFrame();
+    return expected_;
+}
+
+void BoxPlace::Ask() { question_ = std::make_unique<x11::FrameQuestion>(box_->windowHandle()); }
+
+std::optional<QMargins> BoxPlace::OtherFrame() {
+    if (trusted_ && question_ != nullptr) {
+        learnt_ = true;
+        settled_ = true;
+        return std::nullopt;
+    }
+    const WindowPlace place(box_->windowHandle());
+    const std::optional<QMargins> frame = question_ != nullptr ? question_->Answer() : std::nullopt;
+    question_.reset();
     // Only an X server says where a window really is; elsewhere the guess stands.
     learnt_ = frame.has_value() || !place.OnX11();
-    const qreal ratio = box_->devicePixelRatioF();
-    if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
-                                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+    settled_ = learnt_;
+    QMargins said;
+    if (frame) {
+        said = InQtUnits(*frame);
+        answeredLast = said;
+    }
     // A manager that cannot say gives a box the frame it gave the last one, not always the
     // window's.
-    else if (learntLast && place.OnX11()) expected_ = *learntLast;
-    return expected_;
+    else if (learntLast && place.OnX11()) said = *learntLast;
+    else said = OwnersFrame();
+    if (said == expected_) return std::nullopt;
+    expected_ = said;
+    return said;
+}
+
+// Mapped by the frame the manager said for the last box: its own answer taken now.
+void BoxPlace::Verify() {
+    const std::optional<QMargins> frame = question_->Answer();
+    question_.reset();
+    if (frame && InQtUnits(*frame) == expected_) return;
+    answersDiffer = true;
+    learnt_ = false;
+    settled_ = false;
+    corrections_ = 0;
+    Correct();
+}
+
+QMargins BoxPlace::InQtUnits(const QMargins& pixels) const {
+    const qreal ratio = box_->devicePixelRatioF();
+    return QMargins(qRound(pixels.left() / ratio), qRound(pixels.top() / ratio), qRound(pixels.right() / ratio),
+                    qRound(pixels.bottom() / ratio));
+}
+
+// Where the box's own frame cannot be learnt, the frame of the window it belongs to is the best
+// guess of it.
+QMargins BoxPlace::OwnersFrame() const {
+    QWidget* owner = box_->parentWidget() != nullptr ? box_->parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner->windowHandle() == nullptr) return QMargins();
+    return owner->windowHandle()->frameMargins();
 }
 
 void BoxPlace::PlaceBeforeMapping() {
@@ -210,14 +259,14 @@ void BoxPlace::PlaceBeforeMapping() {
     const QRect area = place.ToQt(Monitor());
     const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, box_->size().grownBy(expected_), area);
     box_->move(place.OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top()) : outer.topLeft());
-    settled_ = learnt_;
 }
 
-// Moved, or exposed once it is mapped and framed: corrected while it is not settled.
+// Moved, or exposed once it is mapped and framed: corrected while it is not settled. Exposed
+// with the manager's answer not taken yet, verified by it first.
 bool BoxPlace::eventFilter(QObject* watched, QEvent* event) {
-    if (!settled_ && ((watched == box_ && event->type() == QEvent::Move) ||
-                      (watched == box_->windowHandle() && event->type() == QEvent::Expose)))
-        Correct();
+    const bool exposed = watched == box_->windowHandle() && event->type() == QEvent::Expose;
+    if (exposed && question_ != nullptr) Verify();
+    else if (!settled_ && (exposed || (watched == box_ && event->type() == QEvent::Move))) Correct();
     return QObject::eventFilter(watched, event);
 }
 
