@@ -115,62 +115,97 @@ public:
         xcb_disconnect(connection_);
     }
 
-    // The frame for a window about to be mapped, one that cannot be resized or one that can.
-    // Each window is asked about, though a manager gives every box the same frame: the answer
-    // also tells that the manager has read the window's hints, which mutter (through XWayland)
-    // reads in its own time; a box mapped without that wait is at times placed there half its
-    // title bar off the centre. made waits for the window to exist on the server.
-    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize, const std::function<void()>& made) {
-        if (!asks_) return std::nullopt;
-        if (answers_ == Answers::ForTheScreen) return ForTheScreen(fixedSize);
-        made();
-        if (answers_ != Answers::ForTheScreenOnly) {
-            Watch(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-            if (auto known = ewmh_->Extents(window)) {
-                Watch(window, XCB_EVENT_MASK_NO_EVENT);
-                return known;
-            }
+    // A question of the frame for a window about to be mapped, one that cannot be resized or one
+    // that can, sent and not answered yet, or answered at once.
+    struct Question {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        bool fixedSize = false;
+        bool waits = false;                  // sent: the answer is to be taken
+        std::optional<QMargins> answer;      // where it is not waited for
+        xcb_window_t asked = XCB_WINDOW_NONE;  // the window the manager writes its answer on
+        bool askScreen = false;
+        std::optional<xcb_get_property_cookie_t> stored;  // the frame the window had as it was asked
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    // Sends the question; Take takes the answer. Each window is asked about, though a manager
+    // gives every box the same frame: the answer also tells that the manager has read the
+    // window's hints, which mutter (through XWayland) reads in its own time; a box mapped without
+    // that wait is at times placed there half its title bar off the centre. made waits for the
+    // window to exist on the server. A question still open is answered first.
+    void Send(Question& question, const std::function<void()>& made) {
+        if (open_ != nullptr) {
+            open_->answer = Take(*open_);
+            open_->waits = false;
         }
+        if (!asks_) return;
+        if (answers_ == Answers::ForTheScreen) {
+            question.answer = ForTheScreen(question.fixedSize);
+            return;
+        }
+        made();
         // A manager that answers for the screen as a whole only is asked about the root window,
-        // where it writes the frame it gives every window.
-        const bool askScreen = answers_ == Answers::ForTheScreenOnly;
-        const xcb_window_t asked = askScreen ? root_ : window;
-        Watch(asked, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        xcb_ewmh_request_frame_extents(ewmh_->get(), 0, asked);
+        // where it writes the frame it gives every window. Else the window may have its frame
+        // already, asked for as the question goes.
+        question.askScreen = answers_ == Answers::ForTheScreenOnly;
+        question.asked = question.askScreen ? root_ : question.window;
+        Watch(question.asked, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        if (!question.askScreen) question.stored = xcb_ewmh_get_frame_extents(ewmh_->get(), question.window);
+        xcb_ewmh_request_frame_extents(ewmh_->get(), 0, question.asked);
         xcb_flush(connection_);
-        const xcb_atom_t extents = ewmh_->get()->_NET_FRAME_EXTENTS;
-        const auto deadline = std::chrono::steady_clock::now() + kFrameAnswer;
+        question.deadline = std::chrono::steady_clock::now() + kFrameAnswer;
+        question.waits = true;
+        open_ = &question;
+    }
+
+    // The answer to the question, waited for where it was sent.
+    std::optional<QMargins> Take(Question& question) {
+        if (!question.waits) return question.answer;
+        question.waits = false;
+        open_ = nullptr;
         std::optional<QMargins> answer;
+        if (question.stored) answer = ewmh_->Extents(*question.stored);
+        const xcb_atom_t extents = ewmh_->get()->_NET_FRAME_EXTENTS;
         bool screenAnswered = false;
         while (!answer && !screenAnswered) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notice->atom == extents) {
-                    if (notice->window == asked && askScreen) screenAnswered = true;
-                    else if (notice->window == asked) answer = ewmh_->Extents(window);
+                    if (notice->window == question.asked && question.askScreen) screenAnswered = true;
+                    else if (notice->window == question.asked) answer = ewmh_->Extents(question.window);
                 }
                 std::free(event);
             }
             if (answer || screenAnswered || xcb_connection_has_error(connection_)) break;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(question.deadline -
+                                                                                    std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
             ::poll(&wait, 1, static_cast<int>(left.count()));
         }
-        Watch(asked, XCB_EVENT_MASK_NO_EVENT);
-        xcb_flush(connection_);
+        Drop(question);
         if (answer) {
             answers_ = Answers::ForTheWindow;
             return answer;
         }
         if (screenAnswered) {
             answers_ = Answers::ForTheScreen;
-            return ForTheScreen(fixedSize);
+            return ForTheScreen(question.fixedSize);
         }
         // A manager that let a request go unanswered is not asked again: no later window waits
         // for it too.
         asks_ = false;
         return std::nullopt;
+    }
+
+    // Leaves a question whose answer is not taken.
+    void Drop(Question& question) {
+        if (open_ == &question) open_ = nullptr;
+        question.waits = false;
+        if (question.asked == XCB_WINDOW_NONE) return;
+        Watch(question.asked, XCB_EVENT_MASK_NO_EVENT);
+        xcb_flush(connection_);
+        question.asked = XCB_WINDOW_NONE;
     }
 
 private:
@@ -231,6 +266,7 @@ private:
     bool asks_ = false;
     Answers answers_ = Answers::NotYet;
     std::optional<QMargins> screenFrame_;
+    Question* open_ = nullptr;  // sent, its answer not taken yet
 };
 
 // Whether a window manager runs, asked once.
@@ -245,20 +281,55 @@ xcb_window_t Id(QWindow* window) { return static_cast<xcb_window_t>(window->winI
 
 bool Running() { return Qt() != nullptr; }
 
-std::optional<QMargins> AskFrame(QWindow* window) {
+bool ThroughXWayland() {
+    auto* qt = Qt();
+    if (qt == nullptr) return false;
+    static const bool xwayland = [connection = qt->connection()] {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        if ((wayland != nullptr && *wayland != '\0') || (session != nullptr && std::string_view(session) == "wayland"))
+            return true;
+        static constexpr char kName[] = "XWAYLAND";
+        auto reply = Own(xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr));
+        return reply != nullptr && reply->present != 0;
+    }();
+    return xwayland;
+}
+
+struct FrameQuestion::Asked {
+    Asker* asker = nullptr;
+    Asker::Question question;
+};
+
+FrameQuestion::FrameQuestion(QWindow* window) : asked_(std::make_unique<Asked>()) {
     Ewmh* ewmh = QtEwmh();
-    if (ewmh == nullptr) return std::nullopt;
+    if (ewmh == nullptr) return;
     // Without a window manager there is no frame, and no connection of its own to wait on one.
-    if (!ManagerRuns(*ewmh)) return QMargins();
-    Asker* asker = Asker::Get(Qt()->display());
-    if (asker == nullptr) return std::nullopt;
-    const xcb_window_t id = Id(window);
-    return asker->Ask(id, window->minimumSize() == window->maximumSize(), [] {
+    if (!ManagerRuns(*ewmh)) {
+        asked_->question.answer = QMargins();
+        return;
+    }
+    asked_->asker = Asker::Get(Qt()->display());
+    if (asked_->asker == nullptr) return;
+    asked_->question.window = Id(window);
+    asked_->question.fixedSize = window->minimumSize() == window->maximumSize();
+    asked_->asker->Send(asked_->question, [] {
         // The window made on Qt's connection exists on the server before it is asked about.
         xcb_connection_t* connection = Qt()->connection();
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     });
 }
+
+FrameQuestion::~FrameQuestion() {
+    if (asked_->asker != nullptr) asked_->asker->Drop(asked_->question);
+}
+
+std::optional<QMargins> FrameQuestion::Answer() {
+    if (asked_->asker == nullptr) return asked_->question.answer;
+    return asked_->asker->Take(asked_->question);
+}
+
+std::optional<QMargins> AskFrame(QWindow* window) { return FrameQuestion(window).Answer(); }
 
 std::optional<Geometry> Query(QWindow* window) {
     Ewmh* ewmh = QtEwmh();
