@@ -55,10 +55,14 @@ void EndIfDisplayLost() {
             MemoryWatch::End();
 }
 
+// Qt says so where a thread of its own could not start for want of room (its stack), and may
+// then wait for that thread for ever, although the room is there again by the time it says it.
+bool ThreadNotStarted(const QString& text) { return text.startsWith(QLatin1String("QThread::start: Thread creation error")); }
+
 // Each of Qt's messages (on any thread) is a moment to look: Qt warns before it ends, and when
 // it finds no memory for an image or a thread.
 void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (watching.load() && !RoomForAThread()) MemoryWatch::End();
+    if (watching.load() && (!RoomForAThread() || ThreadNotStarted(text))) MemoryWatch::End();
     if (watching.load()) EndIfDisplayLost();
     if (previousMessages != nullptr) previousMessages(type, context, text);
 }

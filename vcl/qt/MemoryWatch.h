@@ -12,7 +12,8 @@ class MemoryWatch {
 public:
     // The calling thread is the program's; until an InQt says otherwise it runs the program's
     // own code. Made before Qt starts: from then on also when Qt warns with no room left for a
-    // thread's stack, or its connection to the X server breaks for want of memory, and when it
+    // thread's stack, or that a thread of its own could not start, or its connection to the X
+    // server breaks for want of memory, and when it
     // would end the process in words of its own (its start-up, which could not load its
     // platform for want of memory, included).
     MemoryWatch();
