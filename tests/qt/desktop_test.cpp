@@ -754,8 +754,11 @@ protected:
         if (lesson != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(lesson));
         }
-        // The window manager has had its say on the focus, and the program has heard it.
+        // The window manager has had its say on the focus, and the program has heard it: a
+        // manager that activates the lesson as it maps it (fluxbox) hears from the program to
+        // give the keyboard back, and the program then hears that it has.
         CaughtUp(window);
+        EXPECT_TRUE(ProgramCaughtUp(window)) << "the program did not hear of a change to its window";
         return lesson;
     }
 
