@@ -9,7 +9,6 @@
 // With xinerama, the screen is two monitors side by side that only Xinerama tells apart.
 // With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -70,24 +69,7 @@ xcb_window_t Id(QWidget* window) { return static_cast<xcb_window_t>(window->winI
 // server has every request the program made meanwhile: it hears of a property changed on its
 // window after those events. False when it has not heard within 5 s.
 bool ProgramCaughtUp(QWidget* window) {
-    struct Heard : QAbstractNativeEventFilter {
-        xcb_window_t window = XCB_WINDOW_NONE;
-        xcb_atom_t atom = XCB_ATOM_NONE;
-        bool heard = false;
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-            if (type != "xcb_generic_event_t") return false;
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (changed->window == window && changed->atom == atom) heard = true;
-            return false;
-        }
-    } heard;
-    heard.window = Id(window);
-    qApp->installNativeEventFilter(&heard);
-    heard.atom = x11->Stir(heard.window);
-    const bool done = QTest::qWaitFor([&] { return heard.heard; }, 5000);
-    qApp->removeNativeEventFilter(&heard);
+    const bool done = QtHearsPropertyChange(Id(window), [&] { return x11->Stir(Id(window)); }, 5000);
     xcb_connection_t* own = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
     return done;

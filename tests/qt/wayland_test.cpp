@@ -31,7 +31,6 @@
 #include <optional>
 #include <thread>
 
-#include <QAbstractNativeEventFilter>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
@@ -207,38 +206,25 @@ bool CaughtUpThroughX(std::chrono::milliseconds timeout) {
         free(reply);
         return atom;
     };
-    struct Heard : QAbstractNativeEventFilter {
-        xcb_window_t window = XCB_WINDOW_NONE;
-        xcb_atom_t atom = XCB_ATOM_NONE;
-        bool heard = false;
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-            if (type != "xcb_generic_event_t") return false;
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && changed->window == window && changed->atom == atom)
-                heard = true;
-            return false;
-        }
-    } heard;
-    heard.atom = atom("_NET_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
     const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    heard.window = xcb_generate_id(connection);
+    const xcb_window_t asking = xcb_generate_id(connection);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, heard.window, screen->root, 0, 0, 1, 1, 0,
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, asking, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
-    qApp->installNativeEventFilter(&heard);
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = heard.window;
-    message.type = request;
-    xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    const bool answered = QTest::qWaitFor([&] { return heard.heard; }, static_cast<int>(timeout.count()));
-    qApp->removeNativeEventFilter(&heard);
-    xcb_destroy_window(connection, heard.window);
+    const bool answered = QtHearsPropertyChange(asking, [&] {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = asking;
+        message.type = request;
+        xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return extents;
+    }, static_cast<int>(timeout.count()));
+    xcb_destroy_window(connection, asking);
     xcb_flush(connection);
     return answered;
 }
