@@ -64,6 +64,19 @@ bool WithWindowManager() { return manager != "nowm"; }
 
 xcb_window_t Id(QWidget* window) { return static_cast<xcb_window_t>(window->winId()); }
 
+// The frame once it has stayed the same for a while (the window manager puts it on, the
+// program may then move the window once).
+Rect SettledFrame(QWidget* window) {
+    Rect last = x11->Frame(static_cast<xcb_window_t>(window->winId()));
+    int same = 0;
+    for (int i = 0; i < 200 && same < 15; ++i) {
+        QTest::qWait(20);
+        Rect now = x11->Frame(static_cast<xcb_window_t>(window->winId()));
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    return last;
+}
 
 // Returns once the program has handled every event the server sent it before the call, and the
 // server has every request the program made meanwhile: it hears of a property changed on its
@@ -81,13 +94,6 @@ void CaughtUp(QWidget* window) {
     EXPECT_TRUE(x11->CaughtUpWithWindowManager(5s)) << "the window manager did not answer";
     EXPECT_TRUE(ProgramCaughtUp(window)) << "the program did not hear of a change to its window";
     EXPECT_TRUE(x11->CaughtUpWithWindowManager(5s)) << "the window manager did not answer";
-}
-
-// The frame once the window manager has put it on and the program has moved the window as it
-// heard of it, if it did.
-Rect SettledFrame(QWidget* window) {
-    CaughtUp(window);
-    return x11->Frame(Id(window));
 }
 
 std::string Text(const Rect& r) {
