@@ -61,7 +61,7 @@ TEST(LessonFiles, KeepTheHighlightersKinds) {
     const LessonFile* file = Book().File("templates/TKlasa2.h");
     ASSERT_NE(file, nullptr);
     std::vector<std::pair<std::string_view, TokenKind>> seen;
-    for (const LessonToken& token : file->tokens) seen.emplace_back(file->text.substr(token.begin, token.length), token.kind);
+    for (const LessonToken& token : file->Tokens()) seen.emplace_back(file->text.substr(token.begin, token.length), token.kind);
     for (auto expected : {std::pair{std::string_view("template"), TokenKind::Keyword},
                           std::pair{std::string_view("#pragma once"), TokenKind::Preprocessor}})
         EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected.first;
@@ -92,16 +92,39 @@ TEST(LessonFiles, UnpackFromTheTextAndPackedTokens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
-        LessonFile file = UnpackLessonFile("t.h", c.text, c.tokens);
+        std::vector<LessonToken> tokens(c.tokens.size());
+        std::vector<std::uint32_t> lineStarts(LessonLineTableSize(c.text)), lineTokens(lineStarts.size());
+        const LessonFile file("t.h", c.text, c.tokens, {tokens, lineStarts, lineTokens});
         EXPECT_EQ(file.text, c.text);
-        EXPECT_EQ(std::vector(file.lineStarts.begin(), file.lineStarts.end()), c.lineStarts);
-        EXPECT_EQ(std::vector(file.lineTokens.begin(), file.lineTokens.end()), c.lineTokens);
-        ASSERT_EQ(file.tokens.size(), c.unpacked.size());
+        EXPECT_EQ(std::vector(file.LineStarts().begin(), file.LineStarts().end()), c.lineStarts);
+        EXPECT_EQ(std::vector(file.LineTokens().begin(), file.LineTokens().end()), c.lineTokens);
+        ASSERT_EQ(file.Tokens().size(), c.unpacked.size());
         for (std::size_t i = 0; i < c.unpacked.size(); ++i) {
-            EXPECT_EQ(file.tokens[i].kind, c.unpacked[i].kind) << i;
-            EXPECT_EQ(file.tokens[i].begin, c.unpacked[i].begin) << i;
-            EXPECT_EQ(file.tokens[i].length, c.unpacked[i].length) << i;
+            EXPECT_EQ(file.Tokens()[i].kind, c.unpacked[i].kind) << i;
+            EXPECT_EQ(file.Tokens()[i].begin, c.unpacked[i].begin) << i;
+            EXPECT_EQ(file.Tokens()[i].length, c.unpacked[i].length) << i;
         }
+    }
+}
+
+// Storage of the wrong size, or tokens that do not cover the text, give a file of no lines
+// rather than tables written past their end or half filled.
+TEST(LessonFiles, UnpackIntoNothingWhenTheStorageOrTokensDoNotFit) {
+    const std::uint16_t one[] = {static_cast<std::uint16_t>(static_cast<unsigned>(TokenKind::Name) << 12 | 2)};
+    struct Case {
+        const char* what;
+        std::string_view text;
+        std::size_t tokens, lines;
+    };
+    for (const Case& c : {Case{"too few tokens", "ab\n", 0, 2}, Case{"too few lines", "ab\n", 1, 1},
+                          Case{"too many lines", "ab\n", 1, 3}, Case{"text left over", "abc\n", 1, 2}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<LessonToken> tokens(c.tokens);
+        std::vector<std::uint32_t> lineStarts(c.lines), lineTokens(c.lines);
+        const LessonFile file("t.h", c.text, one, {tokens, lineStarts, lineTokens});
+        EXPECT_EQ(file.LineCount(), 0u);
+        EXPECT_TRUE(file.Tokens().empty());
+        EXPECT_TRUE(file.Line(1).empty());
     }
 }
 

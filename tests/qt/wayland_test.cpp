@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -58,16 +59,23 @@ bool Sway() { return compositor.starts_with("sway"); }
 
 std::string runtimeFolder;  // the compositor's XDG_RUNTIME_DIR
 
-// What the program asks the compositor to activate: read from the Wayland library's trace of
-// every request it sends (WAYLAND_DEBUG=client, on the standard error, which goes through here
+// What the program asks the compositor to activate, and the windows it ends while a frame waits
+// for the compositor's answer: read from the Wayland library's trace of every request it sends
+// and every event it takes (WAYLAND_DEBUG=client, on the standard error, which goes through here
 // and on to the terminal without the trace), and from Qt's warning where the compositor has no
 // activation protocol and the request goes nowhere.
-class ActivationLog {
+class ProtocolLog {
 public:
     struct Counts {
         int tokens = 0;       // xdg_activation_v1.get_activation_token: Qt asks for one first
         int activations = 0;  // xdg_activation_v1.activate, each with a token
         int unsupported = 0;  // asked of a compositor that cannot activate
+        // wl_surface.destroy of a surface whose last wl_surface.frame has had no
+        // wl_callback.done yet, and was asked for less than 100 ms before (the time after which
+        // Qt takes a window as not shown, and the program waits no longer): Qt's Wayland client
+        // takes that answer on a thread of its own, and can release it twice when it comes as
+        // the window ends.
+        int endedAwaitingFrame = 0;
         friend bool operator==(const Counts&, const Counts&) = default;
     };
 
@@ -109,6 +117,12 @@ public:
         return counts_;
     }
 
+    // The trace that led to the last window ended while a frame awaited its answer.
+    std::string LastEnded() {
+        std::lock_guard lock(mutex_);
+        return lastEnded_;
+    }
+
 private:
     void Read(int in) {
         std::string pending;
@@ -134,11 +148,41 @@ private:
         if (line.find("-> xdg_activation_v1@") != line.npos && line.find(".get_activation_token(") != line.npos)
             ++counts_.tokens;
         if (line.find("does not support QWindow::requestActivate") != line.npos) ++counts_.unsupported;
+        TakeFrames(line);
         if (!(counts_ == before)) seen_.notify_all();
         // The trace's lines begin with their time in brackets.
         if (!line.starts_with('[') && write(terminal_, line.data(), line.size()) < 0) return;
     }
 
+    // "[time] -> wl_surface@S.frame(new id wl_callback@C)", "[time] wl_callback@C.done(...)" and
+    // "[time] -> wl_surface@S.destroy()", the time in milliseconds.
+    void TakeFrames(std::string_view line) {
+        if (recent_.size() == 40) recent_.pop_front();
+        recent_.emplace_back(line);
+        auto number = [&](std::size_t at) { return std::atoi(std::string(line.substr(at)).c_str()); };
+        const double time = std::atof(std::string(line.substr(1)).c_str());
+        constexpr std::string_view request = "-> wl_surface@", frame = ".frame(new id wl_callback@", callback = "wl_callback@";
+        constexpr double kNotShown = 100;  // ms
+        if (const std::size_t at = line.find(request); at != line.npos) {
+            const int surface = number(at + request.size());
+            if (const std::size_t c = line.find(frame); c != line.npos)
+                awaiting_[number(c + frame.size())] = {surface, time};
+            else if (line.find(".destroy()") != line.npos &&
+                     std::erase_if(awaiting_, [&](const auto& awaited) {
+                         return awaited.second.first == surface && time - awaited.second.second < kNotShown;
+                     }) > 0) {
+                ++counts_.endedAwaitingFrame;
+                lastEnded_.clear();
+                for (const std::string& before : recent_) lastEnded_ += before;
+            }
+        } else if (const std::size_t at = line.find(callback); at != line.npos && line.find(".done(") != line.npos) {
+            awaiting_.erase(number(at + callback.size()));
+        }
+    }
+
+    std::map<int, std::pair<int, double>> awaiting_;  // frames awaiting their answer: callback, surface and time
+    std::deque<std::string> recent_;
+    std::string lastEnded_;
     int terminal_ = -1;
     std::thread reader_;
     std::mutex mutex_;
@@ -148,7 +192,7 @@ private:
     int marksRead_ = 0;
 };
 
-ActivationLog activations;
+ProtocolLog protocol;
 X11Session* screen = nullptr;  // the X server the compositor is nested in
 
 // Presses and releases a key (an X keysym's name) on the compositor's keyboard: the X server's
@@ -383,14 +427,14 @@ TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton)
     qApp->removeEventFilter(&watch);
     const std::vector<designed::ButtonTexts>& buttons = designed::Buttons();
     QWidget* before = Child<QPushButton>(buttons.back().button);
-    ActivationLog::Counts all;
+    ProtocolLog::Counts all;
     for (const designed::ButtonTexts& b : buttons) {
         SCOPED_TRACE(b.button);
         QPushButton* push = Child<QPushButton>(b.button);
         ASSERT_NE(push, nullptr);
         before->setFocus(Qt::TabFocusReason);
         push->setFocus(Qt::TabFocusReason);
-        const ActivationLog::Counts start = activations.Now();
+        const ProtocolLog::Counts start = protocol.Now();
         BoxesClosedByKey closer;
         bool done = false;
         QMetaObject::Connection clicked =
@@ -405,12 +449,14 @@ TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton)
             << ", the active window " << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className() : "none");
         // Qt asks for a token (which the log shows at once) before it can ask for an activation
         // with it, once the token has come back: that request waited for.
-        const ActivationLog::Counts end = activations.Until([&](const ActivationLog::Counts& now) {
+        const ProtocolLog::Counts end = protocol.Until([&](const ProtocolLog::Counts& now) {
             return now.activations - start.activations >= now.tokens - start.tokens;
         }, 5s);
         EXPECT_EQ(end.tokens - start.tokens, 0);
         EXPECT_EQ(end.activations - start.activations, 0);
         EXPECT_EQ(end.unsupported - start.unsupported, 0);
+        EXPECT_EQ(end.endedAwaitingFrame - start.endedAwaitingFrame, 0)
+            << "boxes ended while a frame of theirs awaited the compositor's answer; the last:\n" << protocol.LastEnded();
         std::printf("%s, %s: %d boxes, %d tokens, %d activation requests\n", compositor.c_str(), b.button,
                     closer.shown, end.tokens - start.tokens,
                     end.activations - start.activations + end.unsupported - start.unsupported);
@@ -626,10 +672,10 @@ protected:
                               CleanEnvironment({"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket}));
             ASSERT_TRUE(keyboard_->Started()) << "wtype would not start";
         }
-        activations.Start();
+        protocol.Start();
     }
     void Finish() override {
-        activations.Stop();
+        protocol.Stop();
         keyboard_.reset();
         compositor_.reset();
         screen = nullptr;

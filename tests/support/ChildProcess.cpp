@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,8 +93,12 @@ void Child::Spawn(const std::vector<std::string>& argv, const std::vector<std::s
     const char* terminal = options.terminal.empty() ? nullptr : options.terminal.c_str();
     const bool ignoreBrokenPipe = options.ignoreBrokenPipe;
 
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // Ends with the test (one that crashes too): a server left running would hold the
+        // test's output open, and the runner would wait for it until its time is up.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
         int reportFd = report[1];
         if (reportFd >= 0 && reportFd <= highest) reportFd = fcntl(reportFd, F_DUPFD_CLOEXEC, highest + 1);
         // A session of its own is a group of its own too; setsid fails for a group leader.

@@ -630,6 +630,8 @@ async function main() {
           await page.waitForFunction(() => !document.getElementById('lesson').hidden &&
             document.body.getAttribute('data-state') === 'waiting');
           checkEqual(await page.$$eval('dialog', (d) => d.length), 0, 'a long press on Button3: its lesson, and no box');
+          const lesson = await onScreen('#lesson .lesson-bar');
+          check(inside(lesson), `a long press on Button3: its lesson's caption on the screen (${JSON.stringify(lesson)})`);
         }
         let boxes = 0;
         await runPress(page, () => page.tap(`#${name}`), async (index) => {

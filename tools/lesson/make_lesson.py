@@ -102,7 +102,7 @@ class Source:
             sys.exit(f"{name}: the lexer's tokens do not give back the file")
 
     def packed_tokens(self):
-        """The tokens as the program stores them (UnpackLessonFile in vcl/Lesson.h): each its
+        """The tokens as the program stores them (LessonFile in vcl/Lesson.h): each its
         kind in the top four bits and its length in the low twelve, a longer one cut in pieces;
         where they begin follows from the text, whose line ends they leave out."""
         packed = []
@@ -257,6 +257,8 @@ def write(output, sources, lessons, analysis, tries):
         "// of the window's buttons, from the files that were compiled, with what the compiler",
         "// made of it.",
         "",
+        '#include <iterator>',
+        '',
         '#include "Resources.h"',
         '#include "vcl/Lesson.h"',
         "",
@@ -272,10 +274,18 @@ def write(output, sources, lessons, analysis, tries):
         out.append(f'constexpr char kText{i}[] = R"{DELIMITER}({source.text}){DELIMITER}";')
         out.append(f"constexpr std::uint16_t kTokens{i}[] = {{{', '.join(map(str, source.packed_tokens()))}}};")
         out.append("")
-    # The tokens' places and the line tables are worked out from the text as the program starts.
-    out.append("const LessonFile kFiles[] = {")
+    # The tokens' places and the line tables are worked out from the text into these the first
+    # time a lesson shows the file (LessonFile in vcl/Lesson.h): zero until then, they add
+    # nothing to the program's size, and the start does no work for them.
     for i, name in enumerate(used):
-        out.append(f"    UnpackLessonFile({cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}),")
+        out.append(f"constinit LessonToken kTokenTable{i}[std::size(kTokens{i})];")
+        for table in ("kLineStarts", "kLineTokens"):
+            out.append(f"constinit std::uint32_t {table}{i}[LessonLineTableSize({{kText{i}, sizeof kText{i} - 1}})];")
+    out.append("")
+    out.append("constinit const LessonFile kFiles[] = {")
+    for i, name in enumerate(used):
+        out.append(f"    {{{cpp_string(name)}, {{kText{i}, sizeof kText{i} - 1}}, kTokens{i}, "
+                   f"{{kTokenTable{i}, kLineStarts{i}, kLineTokens{i}}}}},")
     out.append("};")
     out.append("")
 

@@ -67,19 +67,37 @@ def png(rows, size):
 
 
 # Unpacks and compiles the WebAssembly as soon as the page has it, in a script of its own before
-# the program's, so that the browser does so while it still reads the program's script, each
-# part compiled as it comes out of the unpacking; a failure is kept for the program's start to
-# report.
+# the program's: the bytes read by the browser's own base64 reading where it has it (or a data:
+# address), unpacked whole through a DecompressionStream written and read by hand (about half as
+# long at a page's start as piping a Response through it), and compiled away from the page's own
+# work (WebAssembly.compile decodes the module on a thread of its own, where compiling from a
+# stream decodes it as the page reads it). A failure is kept for the program's start to report.
 UNPACK = """
 var szablonyProgram = new Promise(function (resolve) {
   var packed = document.getElementById('szablony-wasm').textContent;
-  // The browser's own base64 reading where it has it (about twice as fast), or a data: address.
-  resolve(Uint8Array.fromBase64 ? new Response(Uint8Array.fromBase64(packed))
-                                : fetch('data:application/octet-stream;base64,' + packed));
-}).then(function (r) {
-  // Compiled as it is unpacked, away from the page's own work.
-  var wasm = r.body.pipeThrough(new DecompressionStream('gzip'));
-  return WebAssembly.compileStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }));
+  resolve(Uint8Array.fromBase64 ? Uint8Array.fromBase64(packed)
+          : fetch('data:application/octet-stream;base64,' + packed).then(function (r) { return r.arrayBuffer(); }));
+}).then(function (bytes) {
+  var unpacking = new DecompressionStream('gzip');
+  var writer = unpacking.writable.getWriter();
+  writer.write(bytes);
+  writer.close();
+  var reader = unpacking.readable.getReader();
+  var parts = [];
+  var size = 0;
+  function read() {
+    return reader.read().then(function (part) {
+      if (part.done) return;
+      parts.push(part.value);
+      size += part.value.length;
+      return read();
+    });
+  }
+  return read().then(function () {
+    var wasm = new Uint8Array(size);
+    for (var i = 0, at = 0; i < parts.length; at += parts[i].length, ++i) wasm.set(parts[i], at);
+    return WebAssembly.compile(wasm);
+  });
 }).then(function (module) {
   return { module: module };
 }, function (error) {
@@ -110,7 +128,10 @@ def optimised(path, folder):
     if not wasm_opt:
         return path
     out = folder / (path.stem + ".optimised.wasm")
-    subprocess.run([wasm_opt, str(path), "-Oz", "--converge", "-o", str(out)], check=True)
+    # A function called from one place stays apart from its caller, as at the link (see
+    # vcl/web/CMakeLists.txt).
+    subprocess.run([wasm_opt, str(path), "-Oz", "--converge", "--one-caller-inline-max-function-size=0",
+                    "-o", str(out)], check=True)
     return out
 
 

@@ -102,6 +102,18 @@ QRect FormWindow::OnScreen(const QMargins& frame) const {
 
 void FormWindow::InstallAccessibility() { QAccessible::installFactory(&FormWindowAccessible); }
 
+void FormWindow::setVisible(bool visible) {
+    if (visible) QWidget::setVisible(true);
+    else hide_(this, [this] { QWidget::setVisible(false); });
+}
+
+// Hidden first where it is deleted while shown (at once: nothing more is run as it goes), and
+// deleted once Qt is done with its last frame (see WindowPlace).
+FormWindow::~FormWindow() {
+    QWidget::setVisible(false);
+    WindowPlace::AwaitAnswerTaken(this);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted() && onClosed) onClosed();

@@ -9,10 +9,13 @@
 #include <functional>
 
 #include "vcl/Forms.h"
+#include "WindowPlace.h"
 
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(TForm& form);
+    ~FormWindow() override;
+    void setVisible(bool visible) override;
 
     std::function<void()> onClosed;
 
@@ -33,4 +36,5 @@ private:
     QRect outer_;     // the form's place and outer size, in Qt's units
     QMargins frame_;  // the frame the client size was last fitted to
     bool framed_ = false;  // fitted to the frame the window manager said it would give
+    HideAfterLastFrame hide_;
 };

@@ -156,6 +156,18 @@ void LessonWindow::Follow(TButton& button, QWidget* main) {
 
 // ---- The window ----
 
+void LessonWindow::setVisible(bool visible) {
+    if (visible) QWidget::setVisible(true);
+    else hide_(this, [this] { QWidget::setVisible(false); });
+}
+
+// Hidden first where it is deleted while shown (at once: nothing more is run as it goes), and
+// deleted once Qt is done with its last frame (see WindowPlace).
+LessonWindow::~LessonWindow() {
+    QWidget::setVisible(false);
+    WindowPlace::AwaitAnswerTaken(this);
+}
+
 LessonWindow::LessonWindow(QWidget* main) : main_(main) {
     // A dialog's type, so that an X window manager learns it belongs to the program's window
     // (WM_TRANSIENT_FOR, which Qt sets for dialogs alone) and keeps it above that window while

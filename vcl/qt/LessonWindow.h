@@ -20,6 +20,7 @@
 
 #include "vcl/Lesson.h"
 #include "vcl/LessonSession.h"
+#include "WindowPlace.h"
 
 class LessonCode;
 class QLabel;
@@ -50,6 +51,9 @@ public:
 
     const TButton* Button() const { return session_.Button(); }
 
+    ~LessonWindow() override;
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     // A box shown while a line is marked: the text scrolls for the marked lines to stand
@@ -67,6 +71,7 @@ private:
     void ShowIdle();
 
     QPointer<QWidget> main_;
+    HideAfterLastFrame hide_;
     LessonCode* code_ = nullptr;
     QTextBrowser* words_ = nullptr;
     QLabel* status_ = nullptr;

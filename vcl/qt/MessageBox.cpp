@@ -137,6 +137,11 @@ protected:
         return handled;
     }
 
+    void setVisible(bool visible) override {
+        if (visible) QMessageBox::setVisible(true);
+        else hide_(this, [this] { QMessageBox::setVisible(false); });
+    }
+
 private:
     // Where the window manager draws the title bar itself, or Qt on a compositor that leaves
     // decorations to its clients, the caption is cut where the box is too narrow; so its button
@@ -165,6 +170,7 @@ private:
     }
 
     BoxPlace* place_ = nullptr;  // where the program places its windows
+    HideAfterLastFrame hide_;
 };
 
 }  // namespace

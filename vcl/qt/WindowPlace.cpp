@@ -1,9 +1,11 @@
 #include "WindowPlace.h"
 
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -30,6 +32,56 @@ void WindowPlace::LeaveActivationToTheCompositor() {
     // another window may have the keyboard, and the request calls the user to the window left
     // behind). Nothing else in Qt's widgets connects so.
     QObject::disconnect(qApp, &QGuiApplication::focusObjectChanged, qApp, nullptr);
+}
+
+void WindowPlace::AwaitAnswerTaken(QWidget* window) {
+    if (ClientsPlaceWindows() || window == nullptr || window->windowHandle() == nullptr) return;
+    // Qt's Wayland client takes a window's frame lock to ask for an update, and its thread holds
+    // that lock while it takes an answer: asking waits for the thread. (Where an update is asked
+    // already, Qt does not ask again, and nothing is waited for.)
+    window->windowHandle()->requestUpdate();
+}
+
+void HideAfterLastFrame::operator()(QWidget* window, const std::function<void()>& hide) {
+    if (hiding_) return;
+    QWindow* handle = window->windowHandle();
+    if (WindowPlace::ClientsPlaceWindows() || !window->isVisible() || handle == nullptr) {
+        hide();
+        return;
+    }
+    hiding_ = true;
+    // Qt delivers a window's update request once the compositor has answered for its last
+    // frame, or at once where no frame waits for an answer; where the answer is late (Qt then
+    // takes the window as not shown), the answer shows the window again instead. With its
+    // updates off, the window paints nothing for the request, nor sends another frame.
+    struct AnswerWatch final : QObject {
+        QEventLoop loop;
+        bool unexposed = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::UpdateRequest) loop.quit();
+            if (event->type() == QEvent::Expose) {
+                const bool exposed = static_cast<QWindow*>(watched)->isExposed();
+                if (exposed && unexposed) loop.quit();
+                unexposed = !exposed;
+            }
+            return false;
+        }
+    } watch;
+    const bool updates = window->updatesEnabled();
+    window->setUpdatesEnabled(false);
+    watch.unexposed = !handle->isExposed();
+    handle->installEventFilter(&watch);
+    handle->requestUpdate();
+    // As long as Qt's Wayland client waits for an answer before it takes the window as not
+    // shown: an answer later than that is not waited for.
+    constexpr int kAnswerAtMost = 100;  // ms
+    QTimer::singleShot(kAnswerAtMost, &watch.loop, &QEventLoop::quit);
+    watch.loop.exec(QEventLoop::ExcludeUserInputEvents);
+    handle->removeEventFilter(&watch);
+    hide();
+    WindowPlace::AwaitAnswerTaken(window);
+    window->setUpdatesEnabled(updates);
+    hiding_ = false;
 }
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window), onX11_(x11::Running()) {}

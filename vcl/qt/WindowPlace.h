@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -37,6 +38,11 @@ public:
     // (sway draws the window's title red), and the keyboard is the compositor's to give. The
     // program's own requests (activateWindow) still go. Called once Qt has started.
     static void LeaveActivationToTheCompositor();
+    // Where the window system is Wayland, waits until the Wayland client's thread is out of any
+    // answer to the window's frames that it may still be taking as the window is hidden, so that
+    // the window can be deleted (deleted under that thread, it ends the program). Called once
+    // the window is hidden (see HideAfterLastFrame).
+    static void AwaitAnswerTaken(QWidget* window);
 
     struct Now {
         QRect frame;    // the visible frame, title bar included (the window itself when unframed)
@@ -77,6 +83,20 @@ public:
 private:
     QWindow* window_;
     bool onX11_ = false;
+};
+
+// Hides a top-level window of the program, on Wayland once the compositor has answered for the
+// last frame the window showed (a frame's time; no longer than Qt waits before it takes a window
+// as not shown): Qt's Wayland client takes those answers on a thread of its own, and a window
+// hidden just as one comes can have it released twice, which ends the program. The window
+// paints nothing meanwhile; keys and clicks wait; another hiding asked meanwhile is left to the
+// one under way. Called from the window's setVisible(false), with the base class's.
+class HideAfterLastFrame {
+public:
+    void operator()(QWidget* window, const std::function<void()>& hide);
+
+private:
+    bool hiding_ = false;
 };
 
 // Where a box goes where the program places its windows (X11): centred on the free area of the

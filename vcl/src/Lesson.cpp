@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <forward_list>
 
 #include "vcl/StdCtrls.h"
 #include "vcl/Translate.h"
@@ -18,62 +17,71 @@ int clickCount = 0;
 
 // ---- LessonFile ----
 
+const LessonTables& LessonFile::Unpacked() const noexcept {
+    if (unpacked_) return tables_;
+    unpacked_ = true;
+    if (tables_.tokens.size() != packed_.size() || tables_.lineStarts.size() != LessonLineTableSize(text) ||
+        tables_.lineTokens.size() != tables_.lineStarts.size()) {
+        tables_ = {};
+        return tables_;
+    }
+    std::size_t at = 0;
+    std::size_t token = 0;
+    std::size_t line = 0;
+    auto startLine = [&](std::size_t where) {
+        if (line == tables_.lineStarts.size()) return;
+        tables_.lineStarts[line] = static_cast<std::uint32_t>(where);
+        tables_.lineTokens[line] = static_cast<std::uint32_t>(token);
+        ++line;
+    };
+    startLine(0);
+    auto endLines = [&] {
+        while (at < text.size() && text[at] == '\n') startLine(++at);
+    };
+    for (std::uint16_t packed : packed_) {
+        endLines();
+        // A token never holds a line end: a length beyond its line is cut at the line's end.
+        std::size_t length = std::min<std::size_t>(packed & 0x0fffu, std::min(text.find('\n', at), text.size()) - at);
+        tables_.tokens[token++] = {static_cast<TokenKind>(packed >> 12), static_cast<std::uint32_t>(at),
+                                   static_cast<std::uint32_t>(length)};
+        at += length;
+    }
+    endLines();
+    // A last line without its line end.
+    if (text.empty() || text.back() != '\n') startLine(text.size());
+    if (at != text.size() || line != tables_.lineStarts.size()) tables_ = {};
+    return tables_;
+}
+
+std::span<const LessonToken> LessonFile::Tokens() const noexcept { return Unpacked().tokens; }
+
+std::span<const std::uint32_t> LessonFile::LineStarts() const noexcept { return Unpacked().lineStarts; }
+
+std::span<const std::uint32_t> LessonFile::LineTokens() const noexcept { return Unpacked().lineTokens; }
+
 unsigned LessonFile::LineCount() const noexcept {
-    return lineStarts.empty() ? 0 : static_cast<unsigned>(lineStarts.size() - 1);
+    const auto starts = LineStarts();
+    return starts.empty() ? 0 : static_cast<unsigned>(starts.size() - 1);
 }
 
 std::string_view LessonFile::Line(unsigned n) const noexcept {
     if (n == 0 || n > LineCount()) return {};
-    std::string_view line = text.substr(lineStarts[n - 1], lineStarts[n] - lineStarts[n - 1]);
+    const auto starts = LineStarts();
+    std::string_view line = text.substr(starts[n - 1], starts[n] - starts[n - 1]);
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     return line;
 }
 
 std::span<const LessonToken> LessonFile::LineTokensOf(unsigned n) const noexcept {
     if (n == 0 || n > LineCount()) return {};
-    return tokens.subspan(lineTokens[n - 1], lineTokens[n] - lineTokens[n - 1]);
+    const auto lines = LineTokens();
+    return Tokens().subspan(lines[n - 1], lines[n] - lines[n - 1]);
 }
 
 bool LessonFile::Names(std::string_view compiledName) const noexcept {
     if (name.empty() || !compiledName.ends_with(name)) return false;
     std::size_t before = compiledName.size() - name.size();
     return before == 0 || compiledName[before - 1] == '/';
-}
-
-LessonFile UnpackLessonFile(std::string_view name, std::string_view text,
-                            std::span<const std::uint16_t> packedTokens) {
-    struct Tables {
-        std::vector<LessonToken> tokens;
-        std::vector<std::uint32_t> lineStarts{0};
-        std::vector<std::uint32_t> lineTokens{0};
-    };
-    // Never moved once made: the files' spans point into them.
-    static std::forward_list<Tables> kept;
-    Tables& made = kept.emplace_front();
-    made.tokens.reserve(packedTokens.size());
-    std::size_t at = 0;
-    auto endLines = [&] {
-        while (at < text.size() && text[at] == '\n') {
-            ++at;
-            made.lineStarts.push_back(static_cast<std::uint32_t>(at));
-            made.lineTokens.push_back(static_cast<std::uint32_t>(made.tokens.size()));
-        }
-    };
-    for (std::uint16_t packed : packedTokens) {
-        endLines();
-        // A token never holds a line end: a length beyond its line is cut at the line's end.
-        std::size_t length = std::min<std::size_t>(packed & 0x0fffu, std::min(text.find('\n', at), text.size()) - at);
-        made.tokens.push_back({static_cast<TokenKind>(packed >> 12), static_cast<std::uint32_t>(at),
-                               static_cast<std::uint32_t>(length)});
-        at += length;
-    }
-    endLines();
-    // A last line without its line end.
-    if (text.empty() || text.back() != '\n') {
-        made.lineStarts.push_back(static_cast<std::uint32_t>(text.size()));
-        made.lineTokens.push_back(static_cast<std::uint32_t>(made.tokens.size()));
-    }
-    return {name, text, made.tokens, made.lineStarts, made.lineTokens};
 }
 
 // ---- LessonSection, Lesson, LessonBook ----

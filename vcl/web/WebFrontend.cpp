@@ -117,7 +117,9 @@ private:
     LessonSession lesson_;
 };
 
-void WebFrontend::ShowForm(TForm& form) {
+// ShowForm, ShowLesson and ShowCalls never wait for the page: kept out of Run, which can, so that
+// they are not made able to suspend with it (larger, and slower to start).
+[[gnu::noinline]] void WebFrontend::ShowForm(TForm& form) {
     shown_ = &form;
     closed_ = false;
     PageShowWindow(form.Caption.c_str(), form.Width, form.Height, FontPixels(form.Font));
@@ -163,7 +165,7 @@ void WebFrontend::Run(TForm& mainForm) {
     PageClose();
 }
 
-void WebFrontend::ShowLesson(int id) {
+[[gnu::noinline]] void WebFrontend::ShowLesson(int id) {
     const TButton& button = *buttons_[static_cast<std::size_t>(id)];
     if (!lesson_.Show(button)) return;
     const Lesson& lesson = *lesson_.Shown();
@@ -188,7 +190,7 @@ void WebFrontend::ShowLesson(int id) {
     PageLessonEnd();
 }
 
-void WebFrontend::ShowCalls(const LessonBox& box) {
+[[gnu::noinline]] void WebFrontend::ShowCalls(const LessonBox& box) {
     const LessonBoxPath* path = box.path;
     if (path == nullptr || (path->calls.size() < 2 && path->instantiation.empty())) return;
     const Lesson& lesson = *lesson_.Shown();

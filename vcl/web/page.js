@@ -366,7 +366,12 @@ var SzablonyPage = (function () {
     },
 
     lessonEnd: function () {
-      document.getElementById('lesson').hidden = false;
+      var aside = document.getElementById('lesson');
+      aside.hidden = false;
+      // Where the lesson goes under the window (a narrow screen) and off the screen, the page
+      // scrolls to it: a long press that showed it out of sight would seem to do nothing.
+      var r = aside.getBoundingClientRect();
+      if (r.top >= window.innerHeight || r.bottom <= 0) aside.scrollIntoView({ block: 'start' });
     },
 
     // Marks a line of a section, as the one that showed the box now open, the index-th of

@@ -43,8 +43,11 @@ private:
 // The one application object; set while a TApplication exists.
 extern TApplication* Application;
 
+// Never inlined into the program's WinMain, which on a web page is made able to suspend while it
+// waits for the user, and so larger and slower to start in all of its code: making a form never
+// waits.
 template <class F>
-void TApplication::CreateForm(F** reference) {
+[[gnu::noinline]] void TApplication::CreateForm(F** reference) {
     auto* form = new F(this);
     try {
         AddForm(*form, F::FormClass());

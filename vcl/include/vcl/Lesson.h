@@ -48,16 +48,43 @@ struct LessonToken {
     std::uint32_t length = 0;
 };
 
-// One source file, whole.
-struct LessonFile {
+// Where a file's token places and line tables are worked out into: storage of the sizes
+// LessonFile asks for, its tokens one for each packed token and each line table
+// LessonLineTableSize(text) entries.
+struct LessonTables {
+    std::span<LessonToken> tokens;
+    std::span<std::uint32_t> lineStarts;
+    std::span<std::uint32_t> lineTokens;
+};
+
+// The entries of each line table for text: where each line begins, and one more for the end.
+constexpr std::size_t LessonLineTableSize(std::string_view text) noexcept {
+    std::size_t lineEnds = 0;
+    for (char c : text) lineEnds += c == '\n' ? 1 : 0;
+    // A last line without its line end (or an empty text) ends the tables too.
+    return 1 + lineEnds + (text.empty() || text.back() != '\n' ? 1 : 0);
+}
+
+// One source file, whole, as the program stores it: its text and, for each token in text
+// order, its kind in the top four bits and its length in the low twelve, the line ends between
+// tokens left out. Where each token begins and where each line starts follow from these, and
+// are worked out into the file's tables the first time they are asked for (not as the program
+// starts, which reads no lesson), by the one thread the front ends run on.
+class LessonFile {
+public:
+    constexpr LessonFile(std::string_view fileName, std::string_view fileText,
+                         std::span<const std::uint16_t> packedTokens, LessonTables tables) noexcept
+        : name(fileName), text(fileText), packed_(packedTokens), tables_(tables) {}
+
     std::string_view name;  // as in the source tree: "demos/ClassTemplates.cpp"
     std::string_view text;
+
     // In text order, covering everything but the line ends.
-    std::span<const LessonToken> tokens;
+    std::span<const LessonToken> Tokens() const noexcept;
     // Where each line begins in text, and where its tokens begin; one more entry than there
     // are lines, for the end.
-    std::span<const std::uint32_t> lineStarts;
-    std::span<const std::uint32_t> lineTokens;
+    std::span<const std::uint32_t> LineStarts() const noexcept;
+    std::span<const std::uint32_t> LineTokens() const noexcept;
 
     unsigned LineCount() const noexcept;
     // Line n, counted from 1, without its line end; empty beyond the file.
@@ -66,14 +93,16 @@ struct LessonFile {
     // Whether a file name as the compiler gave it (absolute, or relative to where it ran)
     // names this file.
     bool Names(std::string_view compiledName) const noexcept;
-};
 
-// A file as the program stores it: its text and, for each token in text order, its kind in
-// the top four bits and its length in the low twelve, the line ends between tokens left out.
-// The file it gives has the tokens and both line tables worked out from these, kept for as
-// long as the program runs.
-LessonFile UnpackLessonFile(std::string_view name, std::string_view text,
-                            std::span<const std::uint16_t> packedTokens);
+private:
+    // Works the tables out, once; storage of the wrong sizes, or tokens that do not cover the
+    // text, leave them empty.
+    const LessonTables& Unpacked() const noexcept;
+
+    std::span<const std::uint16_t> packed_;
+    mutable LessonTables tables_;
+    mutable bool unpacked_ = false;
+};
 
 enum class SectionKind : std::uint8_t { Handler, Demonstration, Template };
 
