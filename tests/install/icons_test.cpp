@@ -143,6 +143,20 @@ TEST(IconSet, AnswersAsAnIconHoldingEverySize) {
     EXPECT_FALSE(icon.isNull());
 }
 
+// A size asked for once (the program's window, at the start) is not held; asked for again (as
+// each box is made) it is, and later questions get the same pixmap.
+TEST(IconSet, HoldsASizeOnlyOnceItIsAskedForAgain) {
+    const QIcon icon = IconSet(mainicon_xpm);
+    for (int size : kIconSizes) {
+        SCOPED_TRACE(size);
+        const QSize side(size, size);
+        const QPixmap first = icon.pixmap(side), second = icon.pixmap(side), third = icon.pixmap(side);
+        EXPECT_NE(first.cacheKey(), second.cacheKey());
+        EXPECT_EQ(second.cacheKey(), third.cacheKey());
+        EXPECT_EQ(third.toImage().convertToFormat(QImage::Format_ARGB32), IconAtSize(Picture(), size));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -104,7 +104,7 @@ void FormWindow::InstallAccessibility() { QAccessible::installFactory(&FormWindo
 
 void FormWindow::setVisible(bool visible) {
     if (visible) QWidget::setVisible(true);
-    else hide_(this, [this] { QWidget::setVisible(false); });
+    else hide_.Hide([this] { QWidget::setVisible(false); });
 }
 
 // Hidden first where it is deleted while shown (at once: nothing more is run as it goes), and

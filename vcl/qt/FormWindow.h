@@ -36,5 +36,5 @@ private:
     QRect outer_;     // the form's place and outer size, in Qt's units
     QMargins frame_;  // the frame the client size was last fitted to
     bool framed_ = false;  // fitted to the frame the window manager said it would give
-    HideAfterLastFrame hide_;
+    HideAfterLastFrame hide_{this};
 };

@@ -120,6 +120,7 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
     if (window->Button() != &button) window->Load(button);
     if (again) {
         window->handBackUntil_ = {};
+        window->handBackOnPaint_ = false;
         window->raise();
         window->activateWindow();
         window->code_->setFocus(Qt::OtherFocusReason);
@@ -136,13 +137,17 @@ void LessonWindow::ShowFor(TButton& button, QWidget* main) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->show();
         window->windowHandle()->setTransientParent(nullptr);
+        // Now that the panel has its size, the words are laid out for it, once.
+        window->ShowWords();
         // A window manager that activates every new window is asked to give the activation
         // back: the keyboard stays on the buttons, for F1 on the next one. (Not a Wayland
         // compositor, which may show the request as a call for attention: the lesson keeps
-        // the keyboard there.) Some X window managers (xfwm4, metacity) activate the window
-        // once they have mapped it, after this request: that activation is handed back when it
-        // comes, if it comes within x11::kLateActivation.
-        WindowPlace::GiveKeyboardBack(main);
+        // the keyboard there.) Asked once the window has drawn itself: the request waits for
+        // the X server, which is busy with the window manager while it maps the window. Some X
+        // window managers (xfwm4, metacity) activate the window once they have mapped it,
+        // after this request: that activation is handed back when it comes, if it comes within
+        // x11::kLateActivation.
+        window->handBackOnPaint_ = true;
         window->handBackUntil_ = std::chrono::steady_clock::now() + x11::kLateActivation;
     }
     window->Mark(ShowingBox());
@@ -158,7 +163,7 @@ void LessonWindow::Follow(TButton& button, QWidget* main) {
 
 void LessonWindow::setVisible(bool visible) {
     if (visible) QWidget::setVisible(true);
-    else hide_(this, [this] { QWidget::setVisible(false); });
+    else hide_.Hide([this] { QWidget::setVisible(false); });
 }
 
 // Hidden first where it is deleted while shown (at once: nothing more is run as it goes), and
@@ -234,14 +239,8 @@ void LessonWindow::Load(TButton& button) {
     setWindowTitle(ToQString(button.Caption));
     // Each button's code and words are made once and kept: F1 on another button swaps them in.
     code_->Show(lesson);
-    QTextDocument*& words = madeWords_[&button];
-    if (words == nullptr) {
-        words = new QTextDocument(this);
-        words->setDefaultFont(words_->font());
-        const LessonBook* book = ApplicationLessons();
-        words->setHtml(book != nullptr ? WordsHtml(LessonWords(lesson, *book)) : QString());
-    }
-    words_->setDocument(words);
+    // A window not shown yet takes its words once it is (ShowFor).
+    if (isVisible()) ShowWords();
     ShowIdle();
 
     // Wide enough for the widest line where the screen has room; a window already shown keeps
@@ -257,6 +256,30 @@ void LessonWindow::Load(TButton& button) {
                       layout()->contentsMargins().right();
     const int height = main_ != nullptr ? main_->height() : 20 * metrics.height();
     resize(width, height);
+}
+
+void LessonWindow::ShowWords() {
+    const Lesson* lesson = session_.Shown();
+    if (lesson == nullptr) return;
+    QTextDocument*& words = madeWords_[session_.Button()];
+    if (words != nullptr && words_->document() == words) return;
+    const bool made = words == nullptr;
+    if (made) {
+        words = new QTextDocument(this);
+        words->setDefaultFont(words_->font());
+    }
+    // Each text layout of the words counts: laid out with the scroll bar beside them, as a
+    // lesson's words are longer than their panel, so that the bar does not appear after the
+    // first layout and narrow the panel for a second one (words that fit lose the bar again);
+    // and, made anew, they are written into the panel's own document, laid out then at the
+    // panel's width only.
+    words_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    words_->setDocument(words);
+    if (made) {
+        const LessonBook* book = ApplicationLessons();
+        words->setHtml(book != nullptr ? WordsHtml(LessonWords(*lesson, *book)) : QString());
+    }
+    words_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void LessonWindow::ShowIdle() {
@@ -297,6 +320,13 @@ void LessonWindow::Mark(const BoxOrigin* box) {
 }
 
 bool LessonWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && handBackOnPaint_) {
+        handBackOnPaint_ = false;
+        // Once the frame is drawn.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) WindowPlace::GiveKeyboardBack(main_);
+        });
+    }
     if (event->type() == QEvent::WindowActivate && std::chrono::steady_clock::now() < handBackUntil_) {
         handBackUntil_ = {};
         // Activated by a click the window keeps it.

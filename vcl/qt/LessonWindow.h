@@ -66,12 +66,14 @@ private:
     static LessonWindow* For(QWidget* main);
 
     void Load(TButton& button);
+    // Puts the words of the lesson loaded in their panel, made the first time.
+    void ShowWords();
     // Beside the program's window (LessonWindowPlace.cpp).
     void Place();
     void ShowIdle();
 
     QPointer<QWidget> main_;
-    HideAfterLastFrame hide_;
+    HideAfterLastFrame hide_{this};
     LessonCode* code_ = nullptr;
     QTextBrowser* words_ = nullptr;
     QLabel* status_ = nullptr;
@@ -79,6 +81,9 @@ private:
     // Shown beside the window without the keyboard: until then, an activation the window
     // manager gives it on mapping goes back to the program's window.
     std::chrono::steady_clock::time_point handBackUntil_;
+    // Shown beside the window without the keyboard: the window manager is asked to hand the
+    // activation back once the window has drawn itself.
+    bool handBackOnPaint_ = false;
     std::map<const TButton*, QTextDocument*> madeWords_;  // each button's, made once
 };
 

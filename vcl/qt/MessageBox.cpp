@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QProxyStyle>
@@ -105,11 +106,14 @@ public:
             setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         // On the screen that holds the window it belongs to.
         if (owner != nullptr && owner->screen() != nullptr) setScreen(owner->screen());
-        // Where the box's own frame cannot be learnt, the owner's is the best guess of it.
-        QMargins guess;
-        if (owner != nullptr && owner->windowHandle() != nullptr) guess = owner->windowHandle()->frameMargins();
-        if (ClientsPlaceWindows()) place_ = new BoxPlace(this, guess);
-        else MakeRoomForCaption(guess.top() > 0 ? guess.top() : CompositorsTitleBar());
+        if (ClientsPlaceWindows()) {
+            place_ = new BoxPlace(this);
+        } else {
+            // The owner's frame is the best guess of the box's.
+            const QMargins guess = owner != nullptr && owner->windowHandle() != nullptr ? owner->windowHandle()->frameMargins()
+                                                                                      : QMargins();
+            MakeRoomForCaption(guess.top() > 0 ? guess.top() : CompositorsTitleBar());
+        }
         // A click on the window the box blocks starts nothing, yet where no window manager runs
         // (Qt then activates a clicked window itself) or where one gives a clicked window the
         // keyboard, the window would keep it and Enter would no longer close the box: the
@@ -122,24 +126,36 @@ public:
     }
 
 protected:
-    // Shown, not mapped yet: the box has just fixed its size, and so tells the window manager it
-    // cannot be resized. Only now is the frame asked: a manager frames a window it may resize
+    // Shown, not mapped yet. Qt sizes the box as it is shown, and so tells the window manager it
+    // cannot be resized: the room for the caption is made before, by the frame the box is
+    // expected to get. Only then is the frame asked: a manager frames a window it may resize
     // otherwise (openbox with a handle along the bottom), and the box would stand off the centre
-    // by the difference. The box then makes room for the caption in that frame's title bar, and
-    // goes where it goes.
+    // by the difference. The box is placed while the manager answers, and where the frame it
+    // says is other than expected, made room and placed again.
     bool event(QEvent* event) override {
+        const bool shown = place_ != nullptr && event->type() == QEvent::Show;
+        if (shown) MakeRoomForCaption(place_->Expect().top());
         bool handled = QMessageBox::event(event);
-        if (place_ != nullptr && event->type() == QEvent::Show) {
-            MakeRoomForCaption(place_->LearnFrame().top());
-            SettleSize();
+        if (shown) {
+            place_->Ask();
             place_->PlaceBeforeMapping();
+            if (const std::optional<QMargins> frame = place_->OtherFrame()) {
+                MakeRoomForCaption(frame->top());
+                SettleSize();
+                place_->PlaceBeforeMapping();
+            } else if (TextWraps()) {
+                // Wrapped, the text may ask for other lines once it has its width.
+                const QSize before = size();
+                SettleSize();
+                if (size() != before) place_->PlaceBeforeMapping();
+            }
         }
         return handled;
     }
 
     void setVisible(bool visible) override {
         if (visible) QMessageBox::setVisible(true);
-        else hide_(this, [this] { QMessageBox::setVisible(false); });
+        else hide_.Hide([this] { QMessageBox::setVisible(false); });
     }
 
 private:
@@ -158,6 +174,12 @@ private:
     // (KDE's, GNOME's).
     static int CompositorsTitleBar() { return 2 * QFontMetrics(QApplication::font()).height(); }
 
+    // Whether Qt wraps the text (one wider than about half the screen).
+    bool TextWraps() const {
+        const auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        return text == nullptr || text->wordWrap();
+    }
+
     // The box sizes itself on each layout request, and a wrapped text may ask again once it has
     // its width: taken to the end, so that the box is placed at its final size.
     void SettleSize() {
@@ -170,7 +192,7 @@ private:
     }
 
     BoxPlace* place_ = nullptr;  // where the program places its windows
-    HideAfterLastFrame hide_;
+    HideAfterLastFrame hide_{this};
 };
 
 }  // namespace

@@ -64,7 +64,7 @@ public:
 
     ~QtFrontend() override {
         const InQt qt;
-        windows_.clear();
+        while (!windows_.empty()) Retire(windows_.begin());
         icon_ = QIcon();
         qtWords_.reset();
         watch_->BeforeTeardown();
@@ -106,7 +106,9 @@ public:
     }
 
     void FormDestroyed(TForm& form) noexcept override {
-        InQtCode([&] { windows_.erase(&form); });
+        InQtCode([&] {
+            if (auto found = windows_.find(&form); found != windows_.end()) Retire(found);
+        });
     }
 
     void ShowMessage(const AnsiString& caption, const AnsiString& text) override {
@@ -134,6 +136,14 @@ public:
     void OutOfMemory() noexcept override { MemoryWatch::End(); }
 
 private:
+    // A window and the lesson shown beside it are hidden before they are deleted, as a window
+    // hides for good (see HideAfterLastFrame), not as it is deleted.
+    void Retire(std::map<TForm*, std::unique_ptr<FormWindow>>::iterator window) {
+        if (LessonWindow* lesson = LessonWindow::Shown()) lesson->hide();
+        window->second->hide();
+        windows_.erase(window);
+    }
+
     void Show(TForm& form) {
         auto& window = windows_[&form];
         if (window == nullptr) {

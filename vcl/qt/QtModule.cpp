@@ -3,6 +3,6 @@
 
 #include "QtFrontend.h"
 
-extern "C" Frontend* SzablonyCreateQtFrontend(int& argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) Frontend* SzablonyCreateQtFrontend(int& argc, char** argv) {
     return CreateQtFrontend(argc, argv).release();
 }

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QFontMetricsF>
+#include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -133,7 +133,10 @@ ScreenFault FaultOfScreen() {
     if (screen->depth() < 15) return ScreenFault::TooFewColours;
     const qreal ratio = screen->devicePixelRatio();
     if (!std::isfinite(ratio) || ratio <= 0) return ScreenFault::NoRoomForText;
-    if (screen->geometry().height() < QFontMetricsF(QGuiApplication::font()).height())
-        return ScreenFault::NoRoomForText;
+    // The text's size, from the font's own, without loading the font (which the window never
+    // uses): a line is at least as tall as that.
+    const QFont font = QGuiApplication::font();
+    const qreal text = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * screen->logicalDotsPerInchY() / 72;
+    if (!(screen->geometry().height() >= text)) return ScreenFault::NoRoomForText;
     return ScreenFault::None;
 }

@@ -42,18 +42,39 @@ void WindowPlace::AwaitAnswerTaken(QWidget* window) {
     window->windowHandle()->requestUpdate();
 }
 
-void HideAfterLastFrame::operator()(QWidget* window, const std::function<void()>& hide) {
-    if (hiding_) return;
-    QWindow* handle = window->windowHandle();
-    if (WindowPlace::ClientsPlaceWindows() || !window->isVisible() || handle == nullptr) {
-        hide();
-        return;
+HideAfterLastFrame::HideAfterLastFrame(QWidget* window) : window_(window) {
+    if (!WindowPlace::ClientsPlaceWindows()) window_->installEventFilter(this);
+}
+
+void HideAfterLastFrame::Hide(const std::function<void()>& hide) {
+    if (waiting_) return;
+    AwaitAnswer();
+    hide();
+    WindowPlace::AwaitAnswerTaken(window_);
+}
+
+// The window in the window system is watched from the first show on: closing it (a dialog's
+// button, the compositor's close) deletes it without hiding the widget first.
+bool HideAfterLastFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle() != nullptr)
+        window_->windowHandle()->installEventFilter(this);
+    if (watched == window_->windowHandle() && event->type() == QEvent::Close && !waiting_) {
+        AwaitAnswer();
+        WindowPlace::AwaitAnswerTaken(window_);
     }
-    hiding_ = true;
+    return false;
+}
+
+void HideAfterLastFrame::AwaitAnswer() {
+    QWindow* handle = window_->windowHandle();
+    if (WindowPlace::ClientsPlaceWindows() || !window_->isVisible() || handle == nullptr) return;
+    waiting_ = true;
     // Qt delivers a window's update request once the compositor has answered for its last
-    // frame, or at once where no frame waits for an answer; where the answer is late (Qt then
-    // takes the window as not shown), the answer shows the window again instead. With its
-    // updates off, the window paints nothing for the request, nor sends another frame.
+    // frame, or at once where no frame waits for an answer. Where an answer is late, Qt takes
+    // the window as not shown and asks for no update, and the answer shows the window again
+    // instead. And where an update was asked and never delivered (an answer that came late),
+    // none comes: a window Qt still takes as shown once the answer would have been late has no
+    // frame waiting (no frame is sent meanwhile: with its updates off the window paints nothing).
     struct AnswerWatch final : QObject {
         QEventLoop loop;
         bool unexposed = false;
@@ -67,21 +88,22 @@ void HideAfterLastFrame::operator()(QWidget* window, const std::function<void()>
             return false;
         }
     } watch;
-    const bool updates = window->updatesEnabled();
-    window->setUpdatesEnabled(false);
+    const bool updates = window_->updatesEnabled();
+    window_->setUpdatesEnabled(false);
     watch.unexposed = !handle->isExposed();
     handle->installEventFilter(&watch);
     handle->requestUpdate();
-    // As long as Qt's Wayland client waits for an answer before it takes the window as not
-    // shown: an answer later than that is not waited for.
-    constexpr int kAnswerAtMost = 100;  // ms
+    // Qt's Wayland client takes a window as not shown when the compositor has not answered for
+    // its last frame in 100 ms; a late answer is waited for a second at most.
+    constexpr int kLate = 150, kAnswerAtMost = 1000;  // ms
+    QTimer::singleShot(kLate, &watch.loop, [&] {
+        if (handle->isExposed()) watch.loop.quit();
+    });
     QTimer::singleShot(kAnswerAtMost, &watch.loop, &QEventLoop::quit);
     watch.loop.exec(QEventLoop::ExcludeUserInputEvents);
     handle->removeEventFilter(&watch);
-    hide();
-    WindowPlace::AwaitAnswerTaken(window);
-    window->setUpdatesEnabled(updates);
-    hiding_ = false;
+    window_->setUpdatesEnabled(updates);
+    waiting_ = false;
 }
 
 WindowPlace::WindowPlace(QWindow* window) : window_(window), onX11_(x11::Running()) {}
@@ -153,11 +175,11 @@ void WindowPlace::ClearBaseSize(QWindow* window) {
     if (window->baseSize().width() < 0 || window->baseSize().height() < 0) window->setBaseSize(QSize(0, 0));
 }
 
-BoxPlace::BoxPlace(QWidget* box, QMargins guess) : QObject(box), box_(box), expected_(guess) {
-    box->installEventFilter(this);
-}
+BoxPlace::BoxPlace(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
 
-QMargins BoxPlace::LearnFrame() {
+BoxPlace::~BoxPlace() = default;
+
+QMargins BoxPlace::Expect() {
     settled_ = false;
     corrections_ = 0;
     box_->winId();
@@ -168,17 +190,66 @@ QMargins BoxPlace::LearnFrame() {
         QObject::connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) { Follow(screen); });
         Follow(window->screen());
     }
-    const WindowPlace place(window);
-    const std::optional<QMargins> frame = place.AskFrame();
+    // A manager gives every box the same frame, as a rule.
+    trusted_ = answeredLast && !answersDiffer && !x11::ThroughXWayland();
+    if (answeredLast) expected_ = *answeredLast;
+    else if (learntLast && WindowPlace(window).OnX11()) expected_ = *learntLast;
+    else expected_ = OwnersFrame();
+    return expected_;
+}
+
+void BoxPlace::Ask() { question_ = std::make_unique<x11::FrameQuestion>(box_->windowHandle()); }
+
+std::optional<QMargins> BoxPlace::OtherFrame() {
+    if (trusted_ && question_ != nullptr) {
+        learnt_ = true;
+        settled_ = true;
+        return std::nullopt;
+    }
+    const WindowPlace place(box_->windowHandle());
+    const std::optional<QMargins> frame = question_ != nullptr ? question_->Answer() : std::nullopt;
+    question_.reset();
     // Only an X server says where a window really is; elsewhere the guess stands.
     learnt_ = frame.has_value() || !place.OnX11();
-    const qreal ratio = box_->devicePixelRatioF();
-    if (frame) expected_ = QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
-                                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+    settled_ = learnt_;
+    QMargins said;
+    if (frame) {
+        said = InQtUnits(*frame);
+        answeredLast = said;
+    }
     // A manager that cannot say gives a box the frame it gave the last one, not always the
     // window's.
-    else if (learntLast && place.OnX11()) expected_ = *learntLast;
-    return expected_;
+    else if (learntLast && place.OnX11()) said = *learntLast;
+    else said = OwnersFrame();
+    if (said == expected_) return std::nullopt;
+    expected_ = said;
+    return said;
+}
+
+// Mapped by the frame the manager said for the last box: its own answer taken now.
+void BoxPlace::Verify() {
+    const std::optional<QMargins> frame = question_->Answer();
+    question_.reset();
+    if (frame && InQtUnits(*frame) == expected_) return;
+    answersDiffer = true;
+    learnt_ = false;
+    settled_ = false;
+    corrections_ = 0;
+    Correct();
+}
+
+QMargins BoxPlace::InQtUnits(const QMargins& pixels) const {
+    const qreal ratio = box_->devicePixelRatioF();
+    return QMargins(qRound(pixels.left() / ratio), qRound(pixels.top() / ratio), qRound(pixels.right() / ratio),
+                    qRound(pixels.bottom() / ratio));
+}
+
+// Where the box's own frame cannot be learnt, the frame of the window it belongs to is the best
+// guess of it.
+QMargins BoxPlace::OwnersFrame() const {
+    QWidget* owner = box_->parentWidget() != nullptr ? box_->parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner->windowHandle() == nullptr) return QMargins();
+    return owner->windowHandle()->frameMargins();
 }
 
 void BoxPlace::PlaceBeforeMapping() {
@@ -188,14 +259,14 @@ void BoxPlace::PlaceBeforeMapping() {
     const QRect area = place.ToQt(Monitor());
     const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, box_->size().grownBy(expected_), area);
     box_->move(place.OnX11() ? outer.topLeft() + QPoint(expected_.left(), expected_.top()) : outer.topLeft());
-    settled_ = learnt_;
 }
 
-// Moved, or exposed once it is mapped and framed: corrected while it is not settled.
+// Moved, or exposed once it is mapped and framed: corrected while it is not settled. Exposed
+// with the manager's answer not taken yet, verified by it first.
 bool BoxPlace::eventFilter(QObject* watched, QEvent* event) {
-    if (!settled_ && ((watched == box_ && event->type() == QEvent::Move) ||
-                      (watched == box_->windowHandle() && event->type() == QEvent::Expose)))
-        Correct();
+    const bool exposed = watched == box_->windowHandle() && event->type() == QEvent::Expose;
+    if (exposed && question_ != nullptr) Verify();
+    else if (!settled_ && (exposed || (watched == box_ && event->type() == QEvent::Move))) Correct();
     return QObject::eventFilter(watched, event);
 }
 

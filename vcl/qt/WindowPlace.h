@@ -12,11 +12,15 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QScreen;
 class QWidget;
 class QWindow;
+namespace x11 {
+class FrameQuestion;
+}
 
 class WindowPlace {
 public:
@@ -85,18 +89,28 @@ private:
     bool onX11_ = false;
 };
 
-// Hides a top-level window of the program, on Wayland once the compositor has answered for the
-// last frame the window showed (a frame's time; no longer than Qt waits before it takes a window
-// as not shown): Qt's Wayland client takes those answers on a thread of its own, and a window
-// hidden just as one comes can have it released twice, which ends the program. The window
-// paints nothing meanwhile; keys and clicks wait; another hiding asked meanwhile is left to the
-// one under way. Called from the window's setVisible(false), with the base class's.
-class HideAfterLastFrame {
+// Ends the showing of a top-level window of the program (hidden, or closed, which deletes its
+// window in the window system) on Wayland once the compositor has answered for the last frame
+// the window showed (a frame's time; no longer than Qt waits before it takes a window as not
+// shown), and once Qt's Wayland client is done with that answer: the client takes those answers
+// on a thread of its own, and a window hidden or deleted just as one comes can have it released
+// twice, or freed under that thread, which ends the program. The window paints nothing
+// meanwhile; keys and clicks wait; another hiding asked meanwhile is left to the one under way.
+class HideAfterLastFrame final : public QObject {
 public:
-    void operator()(QWidget* window, const std::function<void()>& hide);
+    explicit HideAfterLastFrame(QWidget* window);
+
+    // From the window's setVisible(false), with the base class's.
+    void Hide(const std::function<void()>& hide);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool hiding_ = false;
+    void AwaitAnswer();
+
+    QWidget* window_;
+    bool waiting_ = false;
 };
 
 // Where a box goes where the program places its windows (X11): centred on the free area of the
@@ -108,25 +122,40 @@ private:
 // Nothing is done where the compositor places windows (Wayland).
 class BoxPlace final : public QObject {
 public:
-    // guess: the frame taken where the manager cannot say, in Qt's units.
-    BoxPlace(QWidget* box, QMargins guess);
+    explicit BoxPlace(QWidget* box);
+    ~BoxPlace() override;
 
+    // As the box is shown, before Qt sizes it: readies its window for placing, and says the frame
+    // it is expected to get: the one the last box got, else the one of the window it belongs to.
+    // In Qt's units.
+    QMargins Expect();
     // Asks the frame the box will get, once the box has its final size hints (as it is shown,
-    // not mapped yet): the frame, in Qt's units.
-    QMargins LearnFrame();
-    // Moves the box, at its final size and not mapped yet, to where it goes.
+    // not mapped yet): the manager answers while the box is placed.
+    void Ask();
+    // Moves the box, at its final size and not mapped yet, to where it goes by the frame
+    // expected.
     void PlaceBeforeMapping();
+    // Takes the answer: the frame the box will get where it is other than the one expected, in
+    // Qt's units (the box is then to be sized and placed again); nothing where it is the same.
+    // Where the manager said the frame expected for the last box, and reads a window's hints as
+    // it maps it (every manager but a Wayland compositor through XWayland, which reads them in
+    // its own time), the answer is not waited for: it is taken once the box is mapped, and where
+    // it is other after all, the box is centred by the frame it got, and later boxes wait.
+    std::optional<QMargins> OtherFrame();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Verify();
+    QMargins InQtUnits(const QMargins& pixels) const;
     void Correct();
     void Centre(const QRect& area);
     void Remember(const WindowPlace::Now& now);
     void Follow(QScreen* screen);
     void Replace();
     QRect Monitor() const;
+    QMargins OwnersFrame() const;
 
     // How many times a mapped box is moved, at most, towards the centre.
     static constexpr int kCorrections = 4;
@@ -134,11 +163,18 @@ private:
     // by a fraction, a place in Qt's units can be a pixel off, and is not worth a move.
     static constexpr int kRounding = 1;
 
-    // The frame the last box got where the window manager could not say beforehand.
+    // The frame the last box was said to get, and the one the last box got where the window
+    // manager could not say beforehand.
+    static inline std::optional<QMargins> answeredLast;
     static inline std::optional<QMargins> learntLast;
+    // A manager gave a box another frame than it said for the last: each box waits for its
+    // answer from then on.
+    static inline bool answersDiffer = false;
 
     QWidget* box_;
     QMargins expected_;
+    std::unique_ptr<x11::FrameQuestion> question_;  // asked, not answered yet
+    bool trusted_ = false;  // expected as the manager said for the last box
     bool learnt_ = false;
     bool settled_ = false;
     int corrections_ = 0;

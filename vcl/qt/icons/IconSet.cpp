@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 #include <algorithm>
-
+#include <array>
 #include <numeric>
 
 QImage IconAtSize(const QImage& picture, int size) {
@@ -31,10 +31,13 @@ QIcon FullSet(const QImage& picture) {
     return icon;
 }
 
-// The icon set without its pixmaps held: one of the sizes as it is, asked for in the normal
-// mode and off state at scale 1, is made from the picture each time, and anything else is
-// answered by the full set, made for the question. A window is given its icon, every size, only
-// as it is made, and the sizes together are much memory the program would otherwise hold.
+// The icon set that holds its pixmaps only once they are asked for again: one of the sizes as
+// it is, asked for in the normal mode and off state at scale 1, is made from the picture when
+// asked, and held from its second question on; anything else is answered by the full set, made
+// for the question. A window is given its icon, every size, only as it is made: the program's
+// window once at the start, when holding the sizes together would be much memory for a program
+// that may show no box, and each box twice (as its window is made, and as its widget takes the
+// window over), when making them anew each time would hold up every box.
 class IconSetEngine final : public QIconEngine {
 public:
     explicit IconSetEngine(QImage picture) : picture_(std::move(picture)) {}
@@ -56,8 +59,14 @@ public:
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        if (Made(size, mode, state)) return QPixmap::fromImage(IconAtSize(picture_, size.width()));
-        return FullSet(picture_).pixmap(size, 1.0, mode, state);
+        if (!Made(size, mode, state)) return FullSet(picture_).pixmap(size, 1.0, mode, state);
+        Size& made = sizes_[static_cast<std::size_t>(
+            std::find(kIconSizes.begin(), kIconSizes.end(), size.width()) - kIconSizes.begin())];
+        if (!made.held.isNull()) return made.held;
+        QPixmap pixmap = QPixmap::fromImage(IconAtSize(picture_, size.width()));
+        if (made.asked) made.held = pixmap;
+        made.asked = true;
+        return pixmap;
     }
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
@@ -81,7 +90,13 @@ private:
                std::find(kIconSizes.begin(), kIconSizes.end(), size.width()) != kIconSizes.end();
     }
 
+    struct Size {
+        bool asked = false;  // made once already
+        QPixmap held;        // from the second question on
+    };
+
     QImage picture_;
+    std::array<Size, kIconSizes.size()> sizes_;
 };
 
 }  // namespace

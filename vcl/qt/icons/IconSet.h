@@ -16,6 +16,6 @@ inline constexpr std::array kIconSizes = std::to_array<int>({SZABLONY_ICON_SIZES
 // output pixel as the average of the source area it covers.
 QImage IconAtSize(const QImage& picture, int size);
 
-// The icon from XPM text, with a pixmap of each of kIconSizes, each made when it is asked for.
-// Needs a QGuiApplication.
+// The icon from XPM text, with a pixmap of each of kIconSizes, each made when it is asked for
+// and held once it is asked for again. Needs a QGuiApplication.
 QIcon IconSet(const char* const* xpm);

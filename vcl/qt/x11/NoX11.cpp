@@ -4,7 +4,12 @@
 namespace x11 {
 
 bool Running() { return false; }
+bool ThroughXWayland() { return false; }
 std::optional<QMargins> AskFrame(QWindow*) { return std::nullopt; }
+struct FrameQuestion::Asked {};
+FrameQuestion::FrameQuestion(QWindow*) {}
+FrameQuestion::~FrameQuestion() = default;
+std::optional<QMargins> FrameQuestion::Answer() { return std::nullopt; }
 std::optional<Geometry> Query(QWindow*) { return std::nullopt; }
 std::vector<QRect> Monitors() { return {}; }
 bool ClosedForWantOfMemory() { return false; }

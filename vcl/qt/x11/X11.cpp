@@ -115,46 +115,79 @@ public:
         xcb_disconnect(connection_);
     }
 
-    // The frame for a window about to be mapped, one that cannot be resized or one that can.
-    // Each window is asked about, though a manager gives every box the same frame: the answer
-    // also tells that the manager has read the window's hints, which mutter (through XWayland)
-    // reads in its own time; a box mapped without that wait is at times placed there half its
-    // title bar off the centre. made waits for the window to exist on the server.
-    std::optional<QMargins> Ask(xcb_window_t window, bool fixedSize, const std::function<void()>& made) {
-        if (!asks_) return std::nullopt;
-        if (answers_ == Answers::ForTheScreen) return ForTheScreen(fixedSize);
-        made();
-        Watch(window, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        if (auto known = ewmh_->Extents(window)) {
-            Watch(window, XCB_EVENT_MASK_NO_EVENT);
-            return known;
+    // A question of the frame for a window about to be mapped, one that cannot be resized or one
+    // that can, sent and not answered yet, or answered at once.
+    struct Question {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        bool fixedSize = false;
+        bool waits = false;                  // sent: the answer is to be taken
+        std::optional<QMargins> answer;      // where it is not waited for
+        xcb_window_t asked = XCB_WINDOW_NONE;  // the window the manager writes its answer on
+        xcb_window_t passed = XCB_WINDOW_NONE;  // the window of PassOn, where it was asked too
+        std::optional<xcb_get_property_cookie_t> stored;  // the frame the window had as it was asked
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    // Sends the question; Take takes the answer. Each window is asked about, though a manager
+    // gives every box the same frame: the answer also tells that the manager has read the
+    // window's hints, which mutter (through XWayland) reads in its own time; a box mapped without
+    // that wait is at times placed there half its title bar off the centre. made waits for the
+    // window to exist on the server. A question still open is answered first.
+    void Send(Question& question, const std::function<void()>& made) {
+        if (open_ != nullptr) {
+            open_->answer = Take(*open_);
+            open_->waits = false;
         }
-        const auto deadline = std::chrono::steady_clock::now() + kFrameAnswer;
-        xcb_ewmh_request_frame_extents(ewmh_->get(), 0, window);
+        if (!asks_) return;
+        if (answers_ == Answers::ForTheScreen) {
+            question.answer = ForTheScreen(question.fixedSize);
+            return;
+        }
+        made();
+        // The window may have its frame already, asked for as the question goes.
+        question.asked = question.window;
+        Watch(question.asked, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        question.stored = xcb_ewmh_get_frame_extents(ewmh_->get(), question.window);
+        xcb_ewmh_request_frame_extents(ewmh_->get(), 0, question.asked);
         // The first time, the manager is also asked, after the window, to pass on the resizing
         // of a window of this connection's own, which it does in turn: passed on first, the
         // question for the window is one the manager leaves unanswered (fluxbox answers it only
         // for the root window), and is put for the screen as a whole instead.
-        const bool first = answers_ == Answers::NotYet;
-        if (first) PassOn();
+        if (answers_ == Answers::NotYet) question.passed = PassOn();
         xcb_flush(connection_);
-        const std::optional<Answer> answer = Await(window, first ? passOn_ : xcb_window_t{XCB_WINDOW_NONE}, deadline);
-        Watch(window, XCB_EVENT_MASK_NO_EVENT);
-        xcb_flush(connection_);
-        if (answer && answer->frame) {
-            answers_ = Answers::ForTheWindow;
-            return answer->frame;
-        }
+        question.deadline = std::chrono::steady_clock::now() + kFrameAnswer;
+        question.waits = true;
+        open_ = &question;
+    }
+
+    // The answer to the question, waited for where it was sent.
+    std::optional<QMargins> Take(Question& question) {
+        if (!question.waits) return question.answer;
+        question.waits = false;
+        open_ = nullptr;
+        std::optional<QMargins> answer;
+        if (question.stored) answer = ewmh_->Extents(*question.stored);
+        bool passedOn = false;
+        if (!answer) Await(question.asked, question.passed, question.deadline, answer, passedOn);
+        const bool wasAsked = question.asked != XCB_WINDOW_NONE;
+        Drop(question);
         if (answer) {
+            answers_ = Answers::ForTheWindow;
+            return answer;
+        }
+        if (passedOn && wasAsked) {
             // Passed on unanswered: the screen's frame, asked of the root window.
             Watch(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
             xcb_ewmh_request_frame_extents(ewmh_->get(), 0, root_);
             xcb_flush(connection_);
-            const bool screenAnswered = Await(root_, XCB_WINDOW_NONE, deadline).has_value();
+            std::optional<QMargins> screen;
+            bool unused = false;
+            Await(root_, XCB_WINDOW_NONE, question.deadline, screen, unused);
             Watch(root_, XCB_EVENT_MASK_NO_EVENT);
-            if (screenAnswered) {
+            xcb_flush(connection_);
+            if (screen) {
                 answers_ = Answers::ForTheScreen;
-                return ForTheScreen(fixedSize);
+                return ForTheScreen(question.fixedSize);
             }
         }
         // A manager that let a request go unanswered is not asked again: no later window waits
@@ -163,15 +196,19 @@ public:
         return std::nullopt;
     }
 
+    // Leaves a question whose answer is not taken.
+    void Drop(Question& question) {
+        if (open_ == &question) open_ = nullptr;
+        question.waits = false;
+        if (question.asked == XCB_WINDOW_NONE) return;
+        Watch(question.asked, XCB_EVENT_MASK_NO_EVENT);
+        xcb_flush(connection_);
+        question.asked = XCB_WINDOW_NONE;
+    }
+
 private:
     // ForTheScreen: the manager answers for the root window only, and has.
     enum class Answers { NotYet, ForTheWindow, ForTheScreen };
-
-    // What came first of a manager: the frame it wrote on the window asked about, or (frame
-    // empty) word that it passed on the resizing asked after the question.
-    struct Answer {
-        std::optional<QMargins> frame;
-    };
 
     explicit Asker(Display* display) {
         connection_ = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
@@ -188,8 +225,8 @@ private:
     }
 
     // Asks the manager to resize a window of this connection's own, never mapped, which it
-    // passes on to the server (a manager leaves a window it does not manage its size).
-    void PassOn() {
+    // passes on to the server (a manager leaves a window it does not manage its size); the window.
+    xcb_window_t PassOn() {
         if (passOn_ == XCB_WINDOW_NONE) {
             passOn_ = xcb_generate_id(connection_);
             const std::uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
@@ -198,32 +235,32 @@ private:
         }
         const std::uint32_t width[] = {2};
         xcb_configure_window(connection_, passOn_, XCB_CONFIG_WINDOW_WIDTH, width);
+        return passOn_;
     }
 
-    // Waits, until the deadline, for the frame written on asked, or for passed (when given) to
-    // be resized; nothing when neither comes in time.
-    std::optional<Answer> Await(xcb_window_t asked, xcb_window_t passed, std::chrono::steady_clock::time_point deadline) {
+    // Waits, until the deadline, for the frame written on asked (into frame), or for passed
+    // (when given) to be resized (passedOn), whichever comes first.
+    void Await(xcb_window_t asked, xcb_window_t passed, std::chrono::steady_clock::time_point deadline,
+               std::optional<QMargins>& frame, bool& passedOn) {
         const xcb_atom_t extents = ewmh_->get()->_NET_FRAME_EXTENTS;
-        std::optional<Answer> answer;
-        while (!answer) {
+        while (!frame && !passedOn) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const int type = event->response_type & 0x7f;
                 const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 const auto* configured = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-                if (!answer && type == XCB_PROPERTY_NOTIFY && notice->atom == extents && notice->window == asked &&
-                    notice->state == XCB_PROPERTY_NEW_VALUE)
-                    answer = Answer{ewmh_->Extents(asked)};
-                else if (!answer && passed != XCB_WINDOW_NONE && type == XCB_CONFIGURE_NOTIFY && configured->window == passed)
-                    answer = Answer{};
+                if (!frame && !passedOn && type == XCB_PROPERTY_NOTIFY && notice->atom == extents &&
+                    notice->window == asked && notice->state == XCB_PROPERTY_NEW_VALUE)
+                    frame = ewmh_->Extents(asked);
+                else if (!frame && passed != XCB_WINDOW_NONE && type == XCB_CONFIGURE_NOTIFY && configured->window == passed)
+                    passedOn = true;
                 std::free(event);
             }
-            if (answer || xcb_connection_has_error(connection_)) break;
+            if (frame || passedOn || xcb_connection_has_error(connection_)) break;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
             ::poll(&wait, 1, static_cast<int>(left.count()));
         }
-        return answer;
     }
 
     void Watch(xcb_window_t window, std::uint32_t events) {
@@ -249,6 +286,7 @@ private:
     bool asks_ = false;
     Answers answers_ = Answers::NotYet;
     std::optional<QMargins> screenFrame_;
+    Question* open_ = nullptr;  // sent, its answer not taken yet
 };
 
 // Whether a window manager runs, asked once.
@@ -263,20 +301,55 @@ xcb_window_t Id(QWindow* window) { return static_cast<xcb_window_t>(window->winI
 
 bool Running() { return Qt() != nullptr; }
 
-std::optional<QMargins> AskFrame(QWindow* window) {
+bool ThroughXWayland() {
+    auto* qt = Qt();
+    if (qt == nullptr) return false;
+    static const bool xwayland = [connection = qt->connection()] {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        if ((wayland != nullptr && *wayland != '\0') || (session != nullptr && std::string_view(session) == "wayland"))
+            return true;
+        static constexpr char kName[] = "XWAYLAND";
+        auto reply = Own(xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr));
+        return reply != nullptr && reply->present != 0;
+    }();
+    return xwayland;
+}
+
+struct FrameQuestion::Asked {
+    Asker* asker = nullptr;
+    Asker::Question question;
+};
+
+FrameQuestion::FrameQuestion(QWindow* window) : asked_(std::make_unique<Asked>()) {
     Ewmh* ewmh = QtEwmh();
-    if (ewmh == nullptr) return std::nullopt;
+    if (ewmh == nullptr) return;
     // Without a window manager there is no frame, and no connection of its own to wait on one.
-    if (!ManagerRuns(*ewmh)) return QMargins();
-    Asker* asker = Asker::Get(Qt()->display());
-    if (asker == nullptr) return std::nullopt;
-    const xcb_window_t id = Id(window);
-    return asker->Ask(id, window->minimumSize() == window->maximumSize(), [] {
+    if (!ManagerRuns(*ewmh)) {
+        asked_->question.answer = QMargins();
+        return;
+    }
+    asked_->asker = Asker::Get(Qt()->display());
+    if (asked_->asker == nullptr) return;
+    asked_->question.window = Id(window);
+    asked_->question.fixedSize = window->minimumSize() == window->maximumSize();
+    asked_->asker->Send(asked_->question, [] {
         // The window made on Qt's connection exists on the server before it is asked about.
         xcb_connection_t* connection = Qt()->connection();
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     });
 }
+
+FrameQuestion::~FrameQuestion() {
+    if (asked_->asker != nullptr) asked_->asker->Drop(asked_->question);
+}
+
+std::optional<QMargins> FrameQuestion::Answer() {
+    if (asked_->asker == nullptr) return asked_->question.answer;
+    return asked_->asker->Take(asked_->question);
+}
+
+std::optional<QMargins> AskFrame(QWindow* window) { return FrameQuestion(window).Answer(); }
 
 std::optional<Geometry> Query(QWindow* window) {
     Ewmh* ewmh = QtEwmh();

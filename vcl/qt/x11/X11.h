@@ -36,11 +36,35 @@ namespace x11 {
 // Whether Qt shows the program's windows on an X server.
 bool Running();
 
+// Whether that X server may be XWayland, where the Wayland compositor is the window manager
+// too: the server says so (the XWAYLAND extension of newer servers), or the session is a
+// Wayland one (WAYLAND_DISPLAY or XDG_SESSION_TYPE), whose X server is as a rule the
+// compositor's XWayland.
+bool ThroughXWayland();
+
 // The frame the window will get, asked of the window manager before the window is mapped: none
 // where no manager runs; nothing off X11, or where the manager cannot say or does not answer in
 // time (it is then not asked again). The manager reads the window as it stands, size hints and
 // all, so it is asked once they are final. In the X server's pixels.
 std::optional<QMargins> AskFrame(QWindow* window);
+
+// The same question, sent as it is made and answered when it is taken, so that the program may
+// go on with its work while the manager answers. A question still open when another is made is
+// answered first; one whose answer is never taken is left.
+class FrameQuestion {
+public:
+    explicit FrameQuestion(QWindow* window);
+    ~FrameQuestion();
+    FrameQuestion(const FrameQuestion&) = delete;
+    FrameQuestion& operator=(const FrameQuestion&) = delete;
+
+    // Waits for the answer, as AskFrame's; taken once.
+    std::optional<QMargins> Answer();
+
+private:
+    struct Asked;
+    std::unique_ptr<Asked> asked_;
+};
 
 struct Geometry {
     QRect frame;    // the visible frame, title bar included (the window itself when unframed)
