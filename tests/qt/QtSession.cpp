@@ -1,6 +1,7 @@
 #include "QtSession.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -16,8 +17,34 @@
 #include <string>
 #include <string_view>
 
+#include <xcb/xproto.h>
+
 #include "QtFrontend.h"
 #include "vcl/Frontend.h"
+
+// ---- Events of the X server ----
+
+bool QtHearsPropertyChange(std::uint32_t window, const std::function<std::uint32_t()>& change, int timeout) {
+    struct Heard : QAbstractNativeEventFilter {
+        std::uint32_t window = XCB_WINDOW_NONE;
+        std::uint32_t atom = XCB_ATOM_NONE;
+        bool heard = false;
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+            if (type != "xcb_generic_event_t") return false;
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && changed->window == window && changed->atom == atom)
+                heard = true;
+            return false;
+        }
+    } heard;
+    heard.window = window;
+    qApp->installNativeEventFilter(&heard);
+    heard.atom = change();
+    const bool done = QTest::qWaitFor([&] { return heard.heard; }, timeout);
+    qApp->removeNativeEventFilter(&heard);
+    return done;
+}
 
 // ---- BoxWatcher ----
 

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,12 @@ QWidget* FindWindow(const QString& formName);
 
 // Waits until the window is shown and active, so it has the keyboard focus.
 bool WaitUntilActive(QWidget* window);
+
+// Where Qt shows windows on an X server: calls change, which changes a property of an X window
+// (or has it changed), and returns once Qt has handled the server's notice of that change, and
+// so every event the server sent it before. change returns the property's atom; window is the
+// X window's id. False when the notice has not come within timeout milliseconds.
+bool QtHearsPropertyChange(std::uint32_t window, const std::function<std::uint32_t()>& change, int timeout);
 
 // The real Qt front end for the whole test program (Qt's application object can be made once),
 // started once Prepare has set up the screen it needs.

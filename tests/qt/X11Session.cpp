@@ -303,6 +303,30 @@ std::optional<xcb_window_t> X11Session::WaitForWindow(const std::string& title,
     return found;
 }
 
+bool X11Session::WaitForChange(xcb_window_t window, std::chrono::milliseconds timeout,
+                               const std::function<bool()>& holds) {
+    // The window and every window up to the root are watched before each question, so that a
+    // frame put round the window later is watched too.
+    const std::uint32_t events =
+        XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const bool held = WaitUntil(std::chrono::steady_clock::now() + timeout, [&] {
+        for (xcb_window_t at = window; at != XCB_WINDOW_NONE && at != root_;) {
+            Watch(at, events);
+            auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, at), nullptr);
+            at = tree != nullptr ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
+            free(tree);
+        }
+        Watch(root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+        return holds();
+    });
+    Unwatch();
+    return held;
+}
+
+bool X11Session::WaitUntilGone(xcb_window_t window, std::chrono::milliseconds timeout) {
+    return WaitForChange(window, timeout, [&] { return !Viewable(window); });
+}
+
 bool X11Session::Above(xcb_window_t upper, xcb_window_t lower) {
     const std::optional<xcb_window_t> top = ChildOfRoot(upper), bottom = ChildOfRoot(lower);
     if (!top || !bottom || *top == *bottom) return false;
@@ -467,6 +491,42 @@ bool X11Session::CaughtUpWithWindowManager(std::chrono::milliseconds timeout) {
     Unwatch();
     xcb_destroy_window(connection_, asking);
     xcb_flush(connection_);
+    return answered;
+}
+
+bool X11Session::CaughtUpWithClient(xcb_window_t window, std::chrono::milliseconds timeout) {
+    // The client sends the ping back to the root, to the window manager and to whoever listens
+    // to the root's own changes there (Qt: structure) or its children's (the EWMH: substructure).
+    const xcb_atom_t protocols = Atom("WM_PROTOCOLS"), ping = Atom("_NET_WM_PING");
+    const std::uint32_t stamp = ++pinged_;
+    bool answered = false;
+    Watch(root_, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = ping;
+    message.data.data32[1] = stamp;
+    message.data.data32[2] = window;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!answered && !xcb_connection_has_error(connection_)) {
+        xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+        if (event == nullptr) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd ready{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            poll(&ready, 1, static_cast<int>(left.count()));
+            continue;
+        }
+        const auto* pong = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        answered = (event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && pong->window == root_ &&
+                   pong->type == protocols && pong->data.data32[0] == ping && pong->data.data32[1] == stamp;
+        free(event);
+    }
+    Unwatch();
     return answered;
 }
 

@@ -52,6 +52,13 @@ public:
     // The first mapped client window with that title, once there is one within timeout.
     std::optional<xcb_window_t> WaitForWindow(const std::string& title,
                                               std::chrono::milliseconds timeout);
+    // Waits until holds() does, asking it again at each change to the window or to any window
+    // that holds it (made, mapped, framed, moved, resized, a property changed, destroyed);
+    // false when it has not within timeout.
+    bool WaitForChange(xcb_window_t window, std::chrono::milliseconds timeout, const std::function<bool()>& holds);
+    // Waits until the window is no longer to be seen (unmapped or destroyed); false when it
+    // still is after timeout.
+    bool WaitUntilGone(xcb_window_t window, std::chrono::milliseconds timeout);
     // Every mapped client window's title.
     std::vector<std::string> Titles();
     // The window's outer rectangle on the screen as a user sees it: the window with the frame
@@ -77,6 +84,10 @@ public:
     // the server had before the call: it answers a question put to it after them
     // (_NET_REQUEST_FRAME_EXTENTS). False when it has not answered within timeout.
     bool CaughtUpWithWindowManager(std::chrono::milliseconds timeout);
+    // Returns once the window's client has dealt with every event the server had for it before
+    // the call: it answers a ping (_NET_WM_PING) put to it after them. False when it has not
+    // answered within timeout.
+    bool CaughtUpWithClient(xcb_window_t window, std::chrono::milliseconds timeout);
     // Changes a property of the window that means nothing to anyone, so that its client hears
     // of it after every event the server sent it before; the property's atom.
     xcb_atom_t Stir(xcb_window_t window);
@@ -119,4 +130,5 @@ private:
     std::vector<xcb_window_t> watched_;
     bool watching_ = false;  // CollectClients watches the windows it reads
     std::uint32_t stirred_ = 0;
+    std::uint32_t pinged_ = 0;
 };

@@ -35,13 +35,32 @@ def check(condition, what):
 
 
 def wait_for(find, seconds=20.0):
+    """find()'s first true answer, asked again at each event the accessibility bus brings (see
+    listen); None once seconds have passed."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while True:
         found = find()
         if found:
             return found
-        time.sleep(0.05)
-    return None
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return None
+        # One turn of the main loop, which the bus's next event ends, or the deadline.
+        timer = GLib.timeout_source_new(max(1, int(left * 1000)))
+        timer.set_callback(lambda *_: False)
+        timer.attach(context)
+        context.iteration(True)
+        timer.destroy()
+
+
+def listen(pyatspi):
+    """Has every event that tells of a change a check waits for (a window, a state, a name, the
+    caret, the children of an object) end the wait of wait_for."""
+    pyatspi.Registry.registerEventListener(
+        lambda event: None, "window", "focus", "object:state-changed", "object:children-changed",
+        "object:property-change", "object:text-caret-moved")
 
 
 def start_session_bus(environment):
@@ -81,8 +100,12 @@ def main():
                 return True
             except Exception:
                 return False
-        if not wait_for(registry_up):
+        # The bus is up once its launcher has its name on the session bus.
+        named = subprocess.run(["gdbus", "wait", "--session", "--timeout", "20", "org.a11y.Bus"], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if named.returncode != 0 or not registry_up():
             sys.exit("the accessibility bus did not come up")
+        listen(pyatspi)
 
         environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         app_process = subprocess.Popen([program], env=environment, stdin=subprocess.DEVNULL,

@@ -9,7 +9,6 @@
 // With xinerama, the screen is two monitors side by side that only Xinerama tells apart.
 // With SZABLONY_SCREENSHOTS set to a folder, the narrowest box of "Zad. complex" is saved there.
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -83,24 +82,7 @@ Rect SettledFrame(QWidget* window) {
 // server has every request the program made meanwhile: it hears of a property changed on its
 // window after those events. False when it has not heard within 5 s.
 bool ProgramCaughtUp(QWidget* window) {
-    struct Heard : QAbstractNativeEventFilter {
-        xcb_window_t window = XCB_WINDOW_NONE;
-        xcb_atom_t atom = XCB_ATOM_NONE;
-        bool heard = false;
-        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-            if (type != "xcb_generic_event_t") return false;
-            const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-            const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (changed->window == window && changed->atom == atom) heard = true;
-            return false;
-        }
-    } heard;
-    heard.window = Id(window);
-    qApp->installNativeEventFilter(&heard);
-    heard.atom = x11->Stir(heard.window);
-    const bool done = QTest::qWaitFor([&] { return heard.heard; }, 5000);
-    qApp->removeNativeEventFilter(&heard);
+    const bool done = QtHearsPropertyChange(Id(window), [&] { return x11->Stir(Id(window)); }, 5000);
     xcb_connection_t* own = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
     free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
     return done;
@@ -754,8 +736,11 @@ protected:
         if (lesson != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(lesson));
         }
-        // The window manager has had its say on the focus, and the program has heard it.
+        // The window manager has had its say on the focus, and the program has heard it: a
+        // manager that activates the lesson as it maps it (fluxbox) hears from the program to
+        // give the keyboard back, and the program then hears that it has.
         CaughtUp(window);
+        EXPECT_TRUE(ProgramCaughtUp(window)) << "the program did not hear of a change to its window";
         return lesson;
     }
 

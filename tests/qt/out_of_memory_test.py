@@ -27,7 +27,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from private_display import start_x_server  # noqa: E402
+import designed_window  # noqa: E402
+from private_display import ServerWatch, start_x_server  # noqa: E402
 
 LINE = b"Szablony: out of memory\n"
 CAPTION = "Szablony, wzorce"  # the window's caption begins so; a box is captioned "Szablony"
@@ -57,10 +58,13 @@ def kind_of_box(picture):
 
 
 class Session:
-    def __init__(self, display, runtime, program, library):
+    def __init__(self, display, runtime, program, library, watch):
         self.display, self.runtime, self.program, self.library = display, runtime, program, library
+        self.watch = watch
         self.seconds = SECONDS
         self.last_duration = 0.0
+        # The boxes of the focused button's click, which a run presses.
+        self.click = len(designed_window.texts_of(designed_window.tab_chain()[0]["name"]))
 
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], capture_output=True, text=True, timeout=20,
@@ -71,14 +75,16 @@ class Session:
         a text beside it), "empty error box" (the icon alone) or "box" (a text, no icon). Taken
         again while the box is not yet drawn, for a few seconds at most."""
         self.xdotool("windowactivate", "--sync", window)
-        deadline = time.monotonic() + 3.0
-        while True:
+        drawing = self.watch.watch_drawing(window)
+
+        def kind():
             picture = subprocess.run(f"xwd -silent -id {window} | xwdtopnm", shell=True, capture_output=True,
                                      timeout=20, env={"PATH": os.environ["PATH"], "DISPLAY": self.display}).stdout
-            kind = kind_of_box(picture)
-            if kind is not None or time.monotonic() > deadline:
-                return kind or "box not drawn"
-            time.sleep(0.05)
+            return kind_of_box(picture)
+        try:
+            return self.watch.wait_until(kind, 3.0) or "box not drawn"
+        finally:
+            self.watch.forget_drawing(drawing)
 
     def windows(self, pid):
         found = {}
@@ -104,10 +110,14 @@ class Session:
         with tempfile.TemporaryFile() as errors:
             program = subprocess.Popen([self.program], env=environment, stdin=subprocess.DEVNULL,
                                        stdout=subprocess.DEVNULL, stderr=errors, preexec_fn=limit)
-            boxes, read, pressed, quiet_since = [], set(), False, None
+            boxes, read, pressed, closed = [], set(), False, False
             started = time.monotonic()
             deadline = started + self.seconds
-            while time.monotonic() < deadline and program.poll() is None:
+
+            # Each step once the windows it needs are there; each window mapped or gone, and the
+            # program's end, has the windows looked at again.
+            def step():
+                nonlocal pressed, closed
                 shown = self.windows(program.pid)
                 main = [w for w, title in shown.items() if title.startswith(CAPTION)]
                 others = [w for w, title in shown.items() if not title.startswith(CAPTION) and w not in read]
@@ -115,16 +125,21 @@ class Session:
                     read.add(others[0])
                     boxes.append(self.box_kind(others[0]))
                     self.xdotool("windowactivate", "--sync", others[0], "key", "Return")
-                    quiet_since = None
-                elif main and not pressed:
+                    return True
+                if main and not pressed:
                     self.xdotool("windowactivate", "--sync", main[0], "key", "space")
                     pressed = True
-                elif main and quiet_since is None:
-                    quiet_since = time.monotonic()
-                elif main and time.monotonic() - quiet_since > 1.0:
+                    return True
+                # The click is over once its last box has gone, or a box that tells of an error
+                # (the click ends with it): the window is closed then.
+                over = len(boxes) >= self.click or (boxes and boxes[-1] in ("error box", "empty error box"))
+                if main and not closed and over and not shown.keys() - {main[0]}:
                     self.xdotool("windowclose", main[0])
-                    quiet_since = float("inf")
-                time.sleep(0.05)
+                    closed = True
+                    return True
+                return False
+            while time.monotonic() < deadline and program.poll() is None:
+                self.watch.wait_until(step, deadline - time.monotonic(), program)
             status = program.poll()
             self.last_duration = time.monotonic() - started
             if status is None:
@@ -181,12 +196,15 @@ def main():
     runtime = tempfile.mkdtemp(prefix="szablony-oom-")
     os.chmod(runtime, 0o700)
     server, display = start_x_server()
+    watch = ServerWatch(display)
     manager = subprocess.Popen(["jwm", "-f", os.path.join(os.path.dirname(os.path.abspath(__file__)), "jwmrc")],
                                env={"PATH": os.environ["PATH"], "DISPLAY": display},
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
     try:
-        session = Session(display, runtime, program, library)
+        # The window manager runs once it names itself on the root.
+        if not watch.wait_until(lambda: watch.root_property("_NET_SUPPORTING_WM_CHECK"), 20, manager):
+            sys.exit("jwm did not come up")
+        session = Session(display, runtime, program, library, watch)
         count_file = os.path.join(runtime, "count")
         status, whole_boxes, errors = session.run(SZABLONY_COUNT_ALLOCATIONS=count_file)
         if status != 0 or errors or len(whole_boxes) < 2 or set(whole_boxes) != {"box"}:
@@ -268,6 +286,7 @@ def main():
         if outcomes["one line and 1"] == 0:
             sys.exit("memory never ran out: the allocations did not fail")
     finally:
+        watch.close()
         manager.terminate()
         server.terminate()
         manager.wait()

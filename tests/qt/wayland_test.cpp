@@ -12,11 +12,18 @@
 // options], the output at scale 1 (the default) or 2; it ends with 77 where that compositor (or,
 // for sway-headless, wtype) is not installed.
 
+#include <poll.h>
 #include <pwd.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -93,7 +100,10 @@ public:
     // What was asked until now: a mark written after it shows where the reader has got to.
     // The mark is written without the lock held: the reader takes the lock for each line, and a
     // full pipe would otherwise leave each waiting for the other.
-    Counts Now() {
+    Counts Now() { return Until([](const Counts&) { return true; }, 0ms); }
+
+    // What was asked until now, and then until holds() does of it, for timeout at most.
+    Counts Until(const std::function<bool(const Counts&)>& holds, std::chrono::milliseconds timeout) {
         int mark = 0;
         {
             std::lock_guard lock(mutex_);
@@ -103,6 +113,7 @@ public:
         const bool written = write(STDERR_FILENO, line.data(), line.size()) >= 0;
         std::unique_lock lock(mutex_);
         if (written) seen_.wait_for(lock, 10s, [&] { return marksRead_ >= mark; });
+        seen_.wait_for(lock, timeout, [&] { return holds(counts_); });
         return counts_;
     }
 
@@ -131,12 +142,14 @@ private:
             seen_.notify_all();
             return;
         }
+        const Counts before = counts_;
         if (line.find("-> xdg_activation_v1@") != line.npos && line.find(".activate(") != line.npos)
             ++counts_.activations;
         if (line.find("-> xdg_activation_v1@") != line.npos && line.find(".get_activation_token(") != line.npos)
             ++counts_.tokens;
         if (line.find("does not support QWindow::requestActivate") != line.npos) ++counts_.unsupported;
         TakeFrames(line);
+        if (!(counts_ == before)) seen_.notify_all();
         // The trace's lines begin with their time in brackets.
         if (!line.starts_with('[') && write(terminal_, line.data(), line.size()) < 0) return;
     }
@@ -221,6 +234,44 @@ private:
         return false;
     }
 };
+
+// Returns once the window manager of the X server Qt is on (mutter, through XWayland) has dealt
+// with every request made before the call, and Qt with every event the manager sent meanwhile:
+// the manager answers a question put to it after them (the frame it would give a window of the
+// test's own), and Qt hears the answer after them. False when it has not within timeout.
+bool CaughtUpThroughX(std::chrono::milliseconds timeout) {
+    auto* qt = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = qt != nullptr ? qt->connection() : nullptr;
+    if (connection == nullptr) return false;
+    auto atom = [&](const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(reply);
+        return atom;
+    };
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t asking = xcb_generate_id(connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, asking, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    const bool answered = QtHearsPropertyChange(asking, [&] {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = asking;
+        message.type = request;
+        xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return extents;
+    }, static_cast<int>(timeout.count()));
+    xcb_destroy_window(connection, asking);
+    xcb_flush(connection);
+    return answered;
+}
 
 class OnWayland : public window_test::MainWindow {
 protected:
@@ -331,9 +382,12 @@ TEST_F(OnWayland, ThroughXWaylandEachBoxIsFramedAndCentredOnTheScreen) {
                 const bool framed = QTest::qWaitFor([&] {
                     return open == nullptr || (open->windowHandle()->isExposed() && open->windowHandle()->frameMargins().top() > 0);
                 }, 10000);
-                QTest::qWait(200);
+                // Once mutter has placed the framed box and Qt has heard where, and the same
+                // again for what the program asked on hearing it.
+                const bool settled = CaughtUpThroughX(5s) && CaughtUpThroughX(5s);
                 if (open == nullptr) return;
                 EXPECT_TRUE(framed) << "no title bar round the box";
+                EXPECT_TRUE(settled) << "mutter did not answer";
                 offCentre.push_back(open->frameGeometry().center() - open->screen()->availableGeometry().center());
                 open->buttons().front()->click();
             });
@@ -393,9 +447,11 @@ TEST_F(OnWayland, ButtonsBoxesAskNoActivationAndTheKeyboardComesBackToTheButton)
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == push; }, 10000))
             << "the keyboard is with " << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString() : "no widget")
             << ", the active window " << (QApplication::activeWindow() != nullptr ? QApplication::activeWindow()->metaObject()->className() : "none");
-        // A token asked for comes back, and would be used, after a round trip.
-        QTest::qWait(200);
-        const ProtocolLog::Counts end = protocol.Now();
+        // Qt asks for a token (which the log shows at once) before it can ask for an activation
+        // with it, once the token has come back: that request waited for.
+        const ProtocolLog::Counts end = protocol.Until([&](const ProtocolLog::Counts& now) {
+            return now.activations - start.activations >= now.tokens - start.tokens;
+        }, 5s);
         EXPECT_EQ(end.tokens - start.tokens, 0);
         EXPECT_EQ(end.activations - start.activations, 0);
         EXPECT_EQ(end.unsupported - start.unsupported, 0);
@@ -589,13 +645,11 @@ protected:
         }
         compositor_.emplace(command, environment, false, -1, group);
         ASSERT_TRUE(compositor_->Started()) << command.front() << " would not start";
+        // Up once its socket takes a connection.
         const std::string path = runtime_ + "/" + socket;
-        struct stat info;
-        for (int i = 0; i < 1000 && stat(path.c_str(), &info) != 0; ++i) {
-            ASSERT_FALSE(compositor_->Wait(0ms)) << command.front() << " ended at once";
-            std::this_thread::sleep_for(20ms);
-        }
-        ASSERT_EQ(stat(path.c_str(), &info), 0) << compositor << " did not come up";
+        const bool up = WaitInRuntimeFolder(20s, [&] { return Accepts(path); });
+        ASSERT_FALSE(!up && compositor_->Wait(0ms)) << command.front() << " ended at once";
+        ASSERT_TRUE(up) << compositor << " did not come up";
 
         setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
@@ -631,18 +685,66 @@ protected:
 
 private:
     // The display of the XWayland that mutter starts, as it names it in its log.
-    std::string XWaylandDisplay() const {
+    std::string XWaylandDisplay() {
         constexpr std::string_view said = "Using public X11 display ";
-        for (int i = 0; i < 1000; ++i) {
+        std::string display;
+        WaitInRuntimeFolder(20s, [&] {
             std::ifstream log(runtime_ + "/mutter.log");
             for (std::string line; std::getline(log, line);)
                 if (const auto at = line.find(said); at != std::string::npos) {
-                    const std::string display = line.substr(at + said.size());
-                    return display.substr(0, display.find(','));
+                    display = line.substr(at + said.size());
+                    display = display.substr(0, display.find(','));
+                    return true;
                 }
-            std::this_thread::sleep_for(20ms);
+            return false;
+        });
+        return display;
+    }
+
+    // Waits until holds() does, asking it again at each file made, written or moved in the
+    // runtime folder; false when it has not within timeout, or the compositor ended first.
+    bool WaitInRuntimeFolder(std::chrono::milliseconds timeout, const std::function<bool()>& holds) {
+        const int changes = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (changes < 0 || inotify_add_watch(changes, runtime_.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO) < 0) {
+            if (changes >= 0) close(changes);
+            return holds();
         }
-        return {};
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, compositor_->Pid(), 0));
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        bool held = false;
+        while (!(held = holds())) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd ready[2] = {{changes, POLLIN, 0}, {ended, POLLIN, 0}};
+            if (poll(ready, ended >= 0 ? 2 : 1, static_cast<int>(left.count())) > 0 && (ready[1].revents & POLLIN)) {
+                held = holds();
+                break;
+            }
+            char events[4096];
+            while (read(changes, events, sizeof events) > 0) {}
+        }
+        if (ended >= 0) close(ended);
+        close(changes);
+        return held;
+    }
+
+    // Whether a Unix socket there takes connections. The compositor listens on it as soon as it
+    // has made it: a connection refused in between is tried again, for a second at most.
+    static bool Accepts(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) return false;
+        std::memcpy(address.sun_path, path.data(), path.size());
+        for (const auto until = std::chrono::steady_clock::now() + 1s; std::chrono::steady_clock::now() < until;) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0) return false;
+            const int connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            const int error = errno;
+            close(fd);
+            if (connected == 0) return true;
+            if (error != ECONNREFUSED) return false;
+        }
+        return false;
     }
 
     X11Session x11_;

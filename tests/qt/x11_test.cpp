@@ -318,10 +318,8 @@ TEST_F(OnX11, TheWindowIsFramedAtTheFormsPlaceAndSizeAndClosingItEndsTheProgramW
     const designed::Form& form = designed::kForm;
     const Rect designedFrame{form.left, form.top, form.width, form.height};
     Rect frame;
-    for (int i = 0; i < 100 && !(frame == designedFrame); ++i) {
-        std::this_thread::sleep_for(20ms);
-        frame = x11.Frame(*window);
-    }
+    EXPECT_TRUE(x11.WaitForChange(*window, 10s, [&] { return (frame = x11.Frame(*window)) == designedFrame; }))
+        << "the frame did not come to the form's place and size";
     EXPECT_EQ(frame, designedFrame)
         << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
 
@@ -365,10 +363,8 @@ TEST(OnASmallScreen, TheWindowLargerThanTheScreenHasItsTitleBarOnIt) {
         const Rect expected =
             *manager ? Rect{0, 0, 800, 450} : Rect{0, 0, designed::kForm.width, designed::kForm.height};
         Rect frame;
-        for (int i = 0; i < 100 && !(frame == expected); ++i) {
-            std::this_thread::sleep_for(20ms);
-            frame = x11.Frame(*window);
-        }
+        EXPECT_TRUE(x11.WaitForChange(*window, 10s, [&] { return (frame = x11.Frame(*window)) == expected; }))
+            << "the frame did not come to the screen's top left";
         EXPECT_EQ(frame, expected) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
         x11.Close(*window);
         EXPECT_TRUE(ExitedWithZero(program.Wait(30s)));
@@ -434,12 +430,10 @@ TEST_F(OnX11, ABoxDestroyedFromOutsideIsClosedAndTheNextOneComes) {
     std::optional<xcb_window_t> first = x11.WaitForWindow("Szablony", 30s);
     ASSERT_TRUE(first) << "no box";
 
+    // The server has destroyed the box before it answers this session's next question: the box
+    // found after it is another.
     x11.Destroy(*first);
-    std::optional<xcb_window_t> next;
-    for (int i = 0; i < 1500 && !(next && *next != *first); ++i) {
-        std::this_thread::sleep_for(20ms);
-        next = x11.WaitForWindow("Szablony", 0ms);
-    }
+    std::optional<xcb_window_t> next = x11.WaitForWindow("Szablony", 30s);
     ASSERT_TRUE(next && *next != *first) << "no box after the destroyed one";
     EXPECT_FALSE(program.Wait(0ms)) << "the program ended";
 }
@@ -469,12 +463,14 @@ TEST_F(OnX11, TheLessonDestroyedFromOutsideComesBackOnTheNextF1) {
 
         x11.Destroy(*first);
         if (box) {
-            x11.Close(*box);
-            // The click's other boxes, each closed as it comes, until the window is back.
-            for (int i = 0; i < 1500; ++i) {
-                std::this_thread::sleep_for(20ms);
-                if (std::optional<xcb_window_t> next = x11.WaitForWindow("Szablony", 0ms)) x11.Close(*next);
-                else if (i > 50) break;
+            // The click's boxes, each closed as it comes, until the last has gone.
+            const std::size_t boxes = designed::TextsOf(designed::TabChain().front()->name).size();
+            for (std::size_t closed = 1;; ++closed) {
+                x11.Close(*box);
+                ASSERT_TRUE(x11.WaitUntilGone(*box, 30s)) << "box " << closed << " did not close";
+                if (closed == boxes) break;
+                box = x11.WaitForWindow("Szablony", 30s);
+                ASSERT_TRUE(box) << "no box " << closed + 1;
             }
         }
         PressKeys(x11, *window, {"F1"});
@@ -503,12 +499,17 @@ TEST(OnX11Settings, TheLessonStaysAboveTheWindowWhenTheWindowIsActivatedWithABox
         PressKeys(x11, *window, {"F1"});
         std::optional<xcb_window_t> shown = x11.WaitForWindow(lesson, 30s);
         ASSERT_TRUE(shown) << "no lesson";
-        // Once the window manager has handled the keyboard going back to the window.
-        std::this_thread::sleep_for(500ms);
+        // Once the window manager has handled the keyboard going back to the window, the
+        // program what the manager told it, and the manager what the program asked then.
+        auto settled = [&] {
+            return x11.CaughtUpWithWindowManager(5s) && x11.CaughtUpWithClient(*window, 5s) &&
+                   x11.CaughtUpWithClient(*window, 5s) && x11.CaughtUpWithWindowManager(5s);
+        };
+        ASSERT_TRUE(settled()) << "the window manager or the program did not answer";
         EXPECT_TRUE(x11.Above(*shown, *window)) << "shown";
         PressKeys(x11, *window, {"space"});
         ASSERT_TRUE(x11.WaitForWindow("Szablony", 30s)) << "no box";
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(settled()) << "the window manager or the program did not answer";
         EXPECT_TRUE(x11.Above(*shown, *window)) << "with a box open";
         x11.Destroy(*window);
         EXPECT_TRUE(program.Wait(30s));

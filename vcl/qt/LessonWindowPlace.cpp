@@ -5,8 +5,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 #include "LessonWindow.h"
+#include "WindowPlace.h"
 
 namespace {
 
@@ -29,10 +31,22 @@ void LessonWindow::Place() {
     QScreen* screen = main_->screen();
     if (screen == nullptr) return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = main_->frameGeometry();
+    // The window's frame where the window system says it is: Qt hears of it from the window
+    // manager's notices, and a manager may state the frame after the window's last move
+    // (fluxbox), when Qt still takes the window for unframed.
+    QRect frame = main_->frameGeometry();
     // Until this window's own frame is known, the program's window's is the best guess of it.
     QMargins margins;
-    if (QWindow* handle = main_->windowHandle()) margins = handle->frameMargins();
+    if (QWindow* handle = main_->windowHandle()) {
+        margins = handle->frameMargins();
+        const WindowPlace place(handle);
+        if (const std::optional<WindowPlace::Now> now = place.Query()) {
+            frame = place.ToQt(now->frame);
+            const QRect client(place.ToQt(QRect(now->client, QSize(1, 1))).topLeft(), handle->size());
+            margins = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                               frame.bottom() - client.bottom());
+        }
+    }
     const int outerWidth = width() + margins.left() + margins.right();
 
     struct Room {

@@ -123,7 +123,7 @@ public:
         bool waits = false;                  // sent: the answer is to be taken
         std::optional<QMargins> answer;      // where it is not waited for
         xcb_window_t asked = XCB_WINDOW_NONE;  // the window the manager writes its answer on
-        bool askScreen = false;
+        xcb_window_t passed = XCB_WINDOW_NONE;  // the window of PassOn, where it was asked too
         std::optional<xcb_get_property_cookie_t> stored;  // the frame the window had as it was asked
         std::chrono::steady_clock::time_point deadline;
     };
@@ -144,14 +144,16 @@ public:
             return;
         }
         made();
-        // A manager that answers for the screen as a whole only is asked about the root window,
-        // where it writes the frame it gives every window. Else the window may have its frame
-        // already, asked for as the question goes.
-        question.askScreen = answers_ == Answers::ForTheScreenOnly;
-        question.asked = question.askScreen ? root_ : question.window;
+        // The window may have its frame already, asked for as the question goes.
+        question.asked = question.window;
         Watch(question.asked, XCB_EVENT_MASK_PROPERTY_CHANGE);
-        if (!question.askScreen) question.stored = xcb_ewmh_get_frame_extents(ewmh_->get(), question.window);
+        question.stored = xcb_ewmh_get_frame_extents(ewmh_->get(), question.window);
         xcb_ewmh_request_frame_extents(ewmh_->get(), 0, question.asked);
+        // The first time, the manager is also asked, after the window, to pass on the resizing
+        // of a window of this connection's own, which it does in turn: passed on first, the
+        // question for the window is one the manager leaves unanswered (fluxbox answers it only
+        // for the root window), and is put for the screen as a whole instead.
+        if (answers_ == Answers::NotYet) question.passed = PassOn();
         xcb_flush(connection_);
         question.deadline = std::chrono::steady_clock::now() + kFrameAnswer;
         question.waits = true;
@@ -165,32 +167,28 @@ public:
         open_ = nullptr;
         std::optional<QMargins> answer;
         if (question.stored) answer = ewmh_->Extents(*question.stored);
-        const xcb_atom_t extents = ewmh_->get()->_NET_FRAME_EXTENTS;
-        bool screenAnswered = false;
-        while (!answer && !screenAnswered) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
-                if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && notice->atom == extents) {
-                    if (notice->window == question.asked && question.askScreen) screenAnswered = true;
-                    else if (notice->window == question.asked) answer = ewmh_->Extents(question.window);
-                }
-                std::free(event);
-            }
-            if (answer || screenAnswered || xcb_connection_has_error(connection_)) break;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(question.deadline -
-                                                                                    std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            ::poll(&wait, 1, static_cast<int>(left.count()));
-        }
+        bool passedOn = false;
+        if (!answer) Await(question.asked, question.passed, question.deadline, answer, passedOn);
+        const bool wasAsked = question.asked != XCB_WINDOW_NONE;
         Drop(question);
         if (answer) {
             answers_ = Answers::ForTheWindow;
             return answer;
         }
-        if (screenAnswered) {
-            answers_ = Answers::ForTheScreen;
-            return ForTheScreen(question.fixedSize);
+        if (passedOn && wasAsked) {
+            // Passed on unanswered: the screen's frame, asked of the root window.
+            Watch(root_, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            xcb_ewmh_request_frame_extents(ewmh_->get(), 0, root_);
+            xcb_flush(connection_);
+            std::optional<QMargins> screen;
+            bool unused = false;
+            Await(root_, XCB_WINDOW_NONE, question.deadline, screen, unused);
+            Watch(root_, XCB_EVENT_MASK_NO_EVENT);
+            xcb_flush(connection_);
+            if (screen) {
+                answers_ = Answers::ForTheScreen;
+                return ForTheScreen(question.fixedSize);
+            }
         }
         // A manager that let a request go unanswered is not asked again: no later window waits
         // for it too.
@@ -209,8 +207,8 @@ public:
     }
 
 private:
-    // ForTheScreenOnly: known to answer for the screen, not asked yet; ForTheScreen: answered.
-    enum class Answers { NotYet, ForTheWindow, ForTheScreenOnly, ForTheScreen };
+    // ForTheScreen: the manager answers for the root window only, and has.
+    enum class Answers { NotYet, ForTheWindow, ForTheScreen };
 
     explicit Asker(Display* display) {
         connection_ = xcb_connect(display != nullptr ? DisplayString(display) : nullptr, nullptr);
@@ -224,24 +222,45 @@ private:
         if (!ewmh_->Ready()) return;
         root_ = ewmh_->Root();
         asks_ = ewmh_->Supports(ewmh_->get()->_NET_REQUEST_FRAME_EXTENTS);
-        if (asks_ && AnswersForTheScreenOnly()) answers_ = Answers::ForTheScreenOnly;
     }
 
-    // fluxbox (1.3.5) names the request among what it supports but answers it only for the
-    // root window: asked about a window about to be mapped, it would keep the program's first
-    // window waiting kFrameAnswer before it appears.
-    bool AnswersForTheScreenOnly() {
-        xcb_window_t check = XCB_WINDOW_NONE;
-        if (!xcb_ewmh_get_supporting_wm_check_reply(ewmh_->get(), xcb_ewmh_get_supporting_wm_check(ewmh_->get(), root_),
-                                                    &check, nullptr))
-            return false;
-        // fluxbox names itself in a STRING, which the EWMH library reads only as UTF8_STRING.
-        auto reply = Own(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, check, ewmh_->get()->_NET_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr));
-        if (reply == nullptr || reply->format != 8) return false;
-        const std::string_view said(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-        return said == "Fluxbox";
+    // Asks the manager to resize a window of this connection's own, never mapped, which it
+    // passes on to the server (a manager leaves a window it does not manage its size); the window.
+    xcb_window_t PassOn() {
+        if (passOn_ == XCB_WINDOW_NONE) {
+            passOn_ = xcb_generate_id(connection_);
+            const std::uint32_t events[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+            xcb_create_window(connection_, XCB_COPY_FROM_PARENT, passOn_, root_, 0, 0, 1, 1, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, events);
+        }
+        const std::uint32_t width[] = {2};
+        xcb_configure_window(connection_, passOn_, XCB_CONFIG_WINDOW_WIDTH, width);
+        return passOn_;
+    }
+
+    // Waits, until the deadline, for the frame written on asked (into frame), or for passed
+    // (when given) to be resized (passedOn), whichever comes first.
+    void Await(xcb_window_t asked, xcb_window_t passed, std::chrono::steady_clock::time_point deadline,
+               std::optional<QMargins>& frame, bool& passedOn) {
+        const xcb_atom_t extents = ewmh_->get()->_NET_FRAME_EXTENTS;
+        while (!frame && !passedOn) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const int type = event->response_type & 0x7f;
+                const auto* notice = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                const auto* configured = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                if (!frame && !passedOn && type == XCB_PROPERTY_NOTIFY && notice->atom == extents &&
+                    notice->window == asked && notice->state == XCB_PROPERTY_NEW_VALUE)
+                    frame = ewmh_->Extents(asked);
+                else if (!frame && passed != XCB_WINDOW_NONE && type == XCB_CONFIGURE_NOTIFY && configured->window == passed)
+                    passedOn = true;
+                std::free(event);
+            }
+            if (frame || passedOn || xcb_connection_has_error(connection_)) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            ::poll(&wait, 1, static_cast<int>(left.count()));
+        }
     }
 
     void Watch(xcb_window_t window, std::uint32_t events) {
@@ -263,6 +282,7 @@ private:
     xcb_connection_t* connection_ = nullptr;
     std::unique_ptr<Ewmh> ewmh_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_window_t passOn_ = XCB_WINDOW_NONE;  // the window of PassOn, made on its first use
     bool asks_ = false;
     Answers answers_ = Answers::NotYet;
     std::optional<QMargins> screenFrame_;
