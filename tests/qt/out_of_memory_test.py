@@ -183,8 +183,11 @@ def outcome_of(status, boxes, errors, whole_boxes):
     if status == 1 and errors.endswith(LINE):
         # Qt, GLib or the C library said in words of its own that an allocation failed.
         return "a library's words, then the line and 1", False
-    if status == 127 and b"error while loading shared libraries" in errors:
-        return "not loaded", False  # no room for the program's own libraries
+    if status == 127 and (b"error while loading shared libraries" in errors or
+                          b"cannot allocate memory for thread-local data" in errors):
+        # No room for the program's own libraries, or for the window's module and the libraries
+        # it brings: the C library's loader ends the process in its own words.
+        return "not loaded", False
     if status in (-signal.SIGSEGV, -signal.SIGABRT, -signal.SIGTRAP):
         # A crash in Qt's code that nothing told from any other. Shown, not failed.
         return "crash in Qt", False
