@@ -41,8 +41,8 @@ public:
     bool Marked() const;
 
     // Asks the compositor, once, whether it reads the mark, before a window is shown: the mark
-    // is then made with no round trip to the compositor between Qt's first request for the
-    // window and the mark, which mutter could take as the window's placing without it.
+    // is then made with no round trip to the compositor between Qt's first requests for the
+    // window and its own, so that they reach the compositor together.
     static void Prepare();
 
 private:
