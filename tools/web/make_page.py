@@ -2,9 +2,10 @@
 """Writes a page's folder from what Emscripten linked (PROGRAM.js and PROGRAM.wasm):
 
 - index.html, the whole page in one file, which opens from disk as from a server: the script
-  inline, and the WebAssembly inside it gzip-compressed and in base64, unpacked by the browser
-  (DecompressionStream) as the page starts. Stored so, the file is about as small gzipped as
-  the WebAssembly alone, where plain base64 would make it a third larger;
+  inline, and the WebAssembly inside it gzip-compressed and in base64, first in its head,
+  unpacked by the browser (DecompressionStream) as the page starts. Stored so, the file is
+  about as small gzipped as the WebAssembly alone, where plain base64 would make it a third
+  larger;
 - where ICON (the program's icon, 32 x 32 XPM text) is given: the icon as the page's favicon
   (inline), icon-192.png and icon-512.png, a web app manifest (manifest.webmanifest) and a
   service worker (sw.js) that keeps the page for use offline once it has been opened from a
@@ -66,9 +67,11 @@ def png(rows, size):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-# Unpacks and compiles the WebAssembly as soon as the page has it, in a script of its own before
-# the program's: the bytes read by the browser's own base64 reading where it has it (or a data:
-# address), unpacked whole through a DecompressionStream written and read by hand (about half as
+# Unpacks and compiles the WebAssembly as soon as the page has it, in a script of its own at the
+# top of the page's head, so that the compiling goes on while the browser reads the style, the
+# markup and the program's script (the buttons a few milliseconds sooner on the screen): the
+# bytes read by the browser's own base64 reading where it has it (or a data: address), unpacked
+# whole through a DecompressionStream written and read by hand (about half as
 # long at a page's start as piping a Response through it), and compiled away from the page's own
 # work (WebAssembly.compile decodes the module on a thread of its own, where compiling from a
 # stream decodes it as the page reads it). A failure is kept for the program's start to report.
@@ -213,9 +216,9 @@ def main():
     else:
         head.append('<link rel="icon" href="data:,">')
 
-    script = (f'<script type="application/octet-stream" id="szablony-wasm">{packed}</script>\n'
-              f'<script>{compact(UNPACK)}</script>\n'
-              f'<script>{script_text(minified(LOADER + glue))}</script>')
+    head.insert(0, f'<script type="application/octet-stream" id="szablony-wasm">{packed}</script>\n'
+                   f'<script>{compact(UNPACK)}</script>')
+    script = f'<script>{script_text(minified(LOADER + glue))}</script>'
     page = compact(Path(template).read_text(encoding="utf-8"))
     page = (page.replace("@PAGE_PROGRAM@", title).replace("@PAGE_HEAD@", "\n".join(head))
             .replace("@PAGE_SCRIPT@", script))
