@@ -6,8 +6,9 @@
 // the loop, and F1 shows the lesson window there too, which marks the line of each box while it
 // is open. No box asks the compositor to activate a window, pressed and closed by keys as a user
 // does, and the keyboard comes back to the pressed button; a window taller than the output stays
-// whole on it. As in a GNOME session (gnome: mutter with XWayland), the program goes through
-// XWayland, where mutter frames the boxes and the program centres them.
+// whole on it. mutter alone centres each box over the window, told that it is modal to it. As
+// in a GNOME session (gnome: mutter with XWayland), the program goes through XWayland, where
+// mutter frames the boxes and the program centres them.
 // Usage: qt_wayland_test headless|nested|sway|sway-headless|mutter|gnome|kwin [1|2] [gtest
 // options], the output at scale 1 (the default) or 2; it ends with 77 where that compositor (or,
 // for sway-headless, wtype) is not installed.
@@ -286,8 +287,10 @@ protected:
 
     // Where the window's own top left stands on the output, found as a user sees it: the place
     // on the screen that shows the button as the button draws itself.
-    std::optional<QPoint> ClientOnOutput(const char* name) {
-        QWidget* button = Child<QPushButton>(name);
+    std::optional<QPoint> ClientOnOutput(const char* name) { return ClientOnOutput(Child<QPushButton>(name), name); }
+
+    // The same for the window that holds the widget; the screenshot kept is named so.
+    static std::optional<QPoint> ClientOnOutput(QWidget* button, const QString& name) {
         if (button == nullptr) return std::nullopt;
         std::optional<QPoint> found;
         (void)QTest::qWaitFor([&] {
@@ -315,7 +318,7 @@ protected:
             for (int y = 0; y + look.height() <= all.height; ++y)
                 for (int x = 0; x + look.width() <= all.width; ++x)
                     if (matches(x, y)) {
-                        found = QPoint(x, y) / scale - button->pos();
+                        found = QPoint(x, y) / scale - button->mapTo(button->window(), QPoint());
                         return true;
                     }
             return false;
@@ -401,6 +404,47 @@ TEST_F(OnWayland, ThroughXWaylandEachBoxIsFramedAndCentredOnTheScreen) {
     for (const QPoint& off : watch.offCentre) {
         EXPECT_LE(std::abs(off.x()), 2);
         EXPECT_LE(std::abs(off.y()), 2);
+    }
+}
+
+// mutter centres each box over the window it belongs to, the box marked for it as modal to the
+// window, and attached to it as GNOME Shell has modal dialogs (the test's mutter is set so):
+// found on the output as a user sees it, once the box has drawn itself there.
+TEST_F(OnWayland, UnderMutterEachBoxIsCentredOverTheWindow) {
+    if (compositor != "mutter") GTEST_SKIP() << "only mutter places a box by the mark";
+    const std::optional<QPoint> client = ClientOnOutput("Button1");
+    ASSERT_TRUE(client.has_value()) << "the window is not to be seen on the output";
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const QRect owner = QRect(*client, window->size()).marginsAdded(frame);
+    struct Placed : QObject {
+        std::vector<QRect> boxes;
+        int unseen = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+            QTimer::singleShot(0, box, [this, open = QPointer(box)] {
+                (void)QTest::qWaitFor([&] { return open == nullptr || open->windowHandle()->isExposed(); }, 10000);
+                if (open == nullptr) return;
+                const std::optional<QPoint> at =
+                    ClientOnOutput(open->buttons().front(), QStringLiteral("box%1").arg(boxes.size() + 1));
+                if (at) boxes.push_back(QRect(*at, open->size()).marginsAdded(open->windowHandle()->frameMargins()));
+                else ++unseen;
+                open->buttons().front()->click();
+            });
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTest::mouseClick(Child<QPushButton>("Button3"), Qt::LeftButton);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.unseen, 0) << "a box not to be seen on the output";
+    ASSERT_EQ(watch.boxes.size(), designed::TextsOf("Button3").size());
+    for (const QRect& box : watch.boxes) {
+        const QPoint off = box.center() - owner.center();
+        EXPECT_LE(std::abs(off.x()), 3) << "the box at " << box.x() << "," << box.y() << ", the window at " << owner.x()
+                                        << "," << owner.y() << " " << owner.width() << "x" << owner.height();
+        EXPECT_LE(std::abs(off.y()), 3) << "the box at " << box.x() << "," << box.y() << ", the window at " << owner.x()
+                                        << "," << owner.y() << " " << owner.width() << "x" << owner.height();
     }
 }
 
@@ -626,6 +670,12 @@ protected:
         } else if (compositor == "mutter" || compositor == "gnome") {
             environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=" + std::to_string(800 * scale) + "x" + std::to_string(450 * scale));
             environment.push_back("MUTTER_DEBUG_DUMMY_MONITOR_SCALES=" + std::to_string(scale));
+            // mutter alone, as GNOME Shell sets it: modal dialogs attached to their windows.
+            if (compositor == "mutter") {
+                std::filesystem::create_directories(runtime_ + "/config/glib-2.0/settings");
+                std::ofstream(runtime_ + "/config/glib-2.0/settings/keyfile") << "[org/gnome/mutter]\nattach-modal-dialogs=true\n";
+                environment.insert(environment.end(), {"GSETTINGS_BACKEND=keyfile", "XDG_CONFIG_HOME=" + runtime_ + "/config"});
+            }
             command = {"dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
                        "--wayland-display=szablony"};
             // As in a GNOME session, with XWayland, whose display mutter names on its standard

@@ -14,6 +14,7 @@
 //             Escape and Space in turn
 //   polish    with the browser's language Polish, the fractions written with a comma
 //   error     a page whose form description is broken: the error box
+//   error-value  the same, broken by a property's value of the wrong kind
 //   lesson    F1 and the button's menu show its lesson beside the window, the code as in the
 //             source files (SOURCE_DIR, the fifth argument); while a box is open the lesson
 //             marks the line that showed it and says which box it is, and scrolls by wheel
@@ -556,15 +557,18 @@ async function main() {
       const shown = texts('Button8').length;
       checkEqual(counts, texts('Button8').map((t, i) => `${i + 1} z ${shown}`), 'in Polish: which box it is');
     }, { lang: 'pl' });
-  } else if (scenario === 'error') {
+  } else if (scenario === 'error' || scenario === 'error-value') {
+    // The reader's own error, and a property's, which the reader catches to say its line.
+    const [title, message] = scenario === 'error'
+      ? ['Szablony_broken', 'Form description, line 3: unknown property Colour of TForm1.']
+      : ['Szablony_broken_value', 'Form description, line 3: Width takes a number, not a string.'];
     await withBrowser(async (context) => {
       const { page } = await openPage(context, fileUrl);
       await page.waitForSelector('dialog[open]', { timeout: 15000 });
       const box = await readBox(page);
       check(box.error, 'the error box is one');
-      checkEqual(box.caption, 'Szablony_broken', 'the error box: captioned with the program\'s title');
-      checkEqual(box.text, 'Form description, line 3: unknown property Colour of TForm1.',
-        'the error box: the exception\'s message, with its full stop');
+      checkEqual(box.caption, title, 'the error box: captioned with the program\'s title');
+      checkEqual(box.text, message, 'the error box: the exception\'s message, with its full stop');
       check(box.okFocused && box.buttons === 1, 'the error box: one OK button, with the focus');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => !document.querySelector('dialog'));

@@ -20,6 +20,7 @@
 #include "LessonWindow.h"
 #include "QtUnits.h"
 #include "WindowPlace.h"
+#include "wayland/Wayland.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ public:
             const QMargins guess = owner != nullptr && owner->windowHandle() != nullptr ? owner->windowHandle()->frameMargins()
                                                                                       : QMargins();
             MakeRoomForCaption(guess.top() > 0 ? guess.top() : CompositorsTitleBar());
+            wayland::ModalMark::Prepare();
         }
         // A click on the window the box blocks starts nothing, yet where no window manager runs
         // (Qt then activates a clicked window itself) or where one gives a clicked window the
@@ -153,9 +155,19 @@ protected:
         return handled;
     }
 
+    // Where the compositor places the box, it is told, as the box comes to it and before its
+    // first picture, that the box is modal to the window it belongs to: mutter places it over
+    // that window then, and elsewhere in a corner. Each showing is a window of its own there.
     void setVisible(bool visible) override {
-        if (visible) QMessageBox::setVisible(true);
-        else hide_.Hide([this] { QMessageBox::setVisible(false); });
+        if (visible) {
+            QMessageBox::setVisible(true);
+            if (!ClientsPlaceWindows() && windowHandle() != nullptr) modal_.emplace(windowHandle());
+        } else {
+            hide_.Hide([this] {
+                QMessageBox::setVisible(false);
+                modal_.reset();
+            });
+        }
     }
 
 private:
@@ -193,6 +205,7 @@ private:
 
     BoxPlace* place_ = nullptr;  // where the program places its windows
     HideAfterLastFrame hide_{this};
+    std::optional<wayland::ModalMark> modal_;  // while shown, where the compositor places it
 };
 
 }  // namespace

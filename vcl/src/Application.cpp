@@ -60,7 +60,8 @@ void TApplication::ShowException(const Exception* E) {
     std::fputc('\n', stderr);
 }
 
-void TApplication::HandleCurrentException() noexcept {
+// A function of its own, as TButton::Click is.
+[[gnu::noinline]] void TApplication::HandleCurrentException() noexcept {
     try {
         try {
             throw;

@@ -320,7 +320,8 @@ public:
         target_ = control;
     }
 
-    void Property(const std::string& name, const TPropertyValue& value, int line) override {
+    // A function of its own, as TButton::Click is.
+    [[gnu::noinline]] void Property(const std::string& name, const TPropertyValue& value, int line) override {
         const TControlClass::Property* property = target_->Class().FindProperty(name);
         if (property == nullptr) Fail(line, "unknown property " + name + " of " + target_->ClassName().str());
         try {

@@ -4,7 +4,9 @@
 
 #include "vcl/Frontend.h"
 
-TForm::TForm(TComponent* Owner) : TControl(Owner) {}
+// A function of its own, as TButton::Click is: once in its owner's list, it is taken out of it
+// again if making its font fails.
+[[gnu::noinline]] TForm::TForm(TComponent* Owner) : TControl(Owner) {}
 
 TForm::~TForm() {
     if (Frontend* frontend = CurrentFrontend()) frontend->FormDestroyed(*this);

@@ -12,7 +12,9 @@ const TControlClass& TButton::StaticClass() {
     return c;
 }
 
-void TButton::Click() noexcept {
+// A function of its own wherever it is called from, as is every function that catches: the page
+// keeps landing pads only in the functions it names (vcl/web/CMakeLists.txt).
+[[gnu::noinline]] void TButton::Click() noexcept {
     if (!OnClick) return;
     const ClickShown click(*this);
     try {

@@ -95,18 +95,13 @@ var SzablonyPage = (function () {
     return separator.charCodeAt(0);
   }
 
-  // A canvas context for text widths. The browser's first look at the font costs a few
-  // milliseconds; taken as the page starts, it is done while the WebAssembly is still being
-  // compiled, rather than while the program lays out its window.
+  // A canvas context for text widths, made at the first one asked for. The browser's first look
+  // at a font, at each size, costs a few milliseconds: only the size the program asks for is
+  // looked at as the window is laid out (the boxes' size is looked at when the first box opens).
   function measurer() {
-    if (!measure) {
-      measure = document.createElement('canvas').getContext('2d');
-      measure.font = '12px ' + fontFamily;
-      measure.measureText('Szablony');
-    }
+    if (!measure) measure = document.createElement('canvas').getContext('2d');
     return measure;
   }
-  setTimeout(measurer, 0);
 
   function element(tag, className, text) {
     var e = document.createElement(tag);

@@ -1,0 +1,4 @@
+object Form1: TForm1
+  Left = 192
+  Width = 'wide'
+end

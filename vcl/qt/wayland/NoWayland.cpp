@@ -1,0 +1,12 @@
+// Where the program is built without the Wayland client library: nothing is marked.
+#include "wayland/Wayland.h"
+
+namespace wayland {
+
+struct ModalMark::Mark {};
+ModalMark::ModalMark(QWindow*) {}
+ModalMark::~ModalMark() = default;
+bool ModalMark::Marked() const { return false; }
+void ModalMark::Prepare() {}
+
+}  // namespace wayland
