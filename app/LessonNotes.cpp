@@ -8,7 +8,7 @@
 
 namespace {
 
-const LessonNote kNotes[] = {
+constexpr LessonNote kNotes[] = {
     {"Button1",
      N_("vector is a class template of the standard library: std::vector<int> is the class the "
         "compiler made from it for int, with each member the demonstration calls (push_back, erase, "

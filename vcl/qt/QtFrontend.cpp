@@ -6,7 +6,12 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -41,6 +46,15 @@ decltype(auto) InQtCode(Code&& code) {
     } catch (const std::bad_alloc&) {
         MemoryWatch::End();
     }
+}
+
+// Making the window leaves the heap with room freed inside it (the icon's larger sizes above
+// all, made once for the window manager), which the C library keeps for later allocations: the
+// program, which may show no box for a long time, gives it back to the system once its loop runs.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 class QtFrontend final : public Frontend {
@@ -178,6 +192,7 @@ private:
                 LessonWindow::Destroyed(*lesson);
             }
         });
+        QTimer::singleShot(0, &ReturnFreeMemory);
         QApplication::exec();
         window.onClosed = nullptr;
     }
