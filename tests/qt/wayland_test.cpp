@@ -274,6 +274,28 @@ bool CaughtUpThroughX(std::chrono::milliseconds timeout) {
     return answered;
 }
 
+// Presses the button and, as each box it brings is shown, hands the box to look (a box Qt may
+// take away meanwhile, when look waits), then closes the box by its button.
+template <typename Look>
+void LookAtEachBox(QPushButton* button, Look look) {
+    struct Watch : QObject {
+        explicit Watch(Look look) : look(std::move(look)) {}
+        Look look;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
+            QTimer::singleShot(0, box, [this, open = QPointer(box)]() mutable {
+                look(open);
+                if (open != nullptr) open->buttons().front()->click();
+            });
+            return false;
+        }
+    } watch{std::move(look)};
+    qApp->installEventFilter(&watch);
+    QTest::mouseClick(button, Qt::LeftButton);
+    qApp->removeEventFilter(&watch);
+}
+
 class OnWayland : public window_test::MainWindow {
 protected:
     void SetUp() override {
@@ -376,32 +398,21 @@ TEST_F(OnWayland, TheWindowComesUpOnWaylandAndEachButtonShowsItsBoxesOverIt) {
 // framed box on the screen, as on X: looked at once mutter has framed it.
 TEST_F(OnWayland, ThroughXWaylandEachBoxIsFramedAndCentredOnTheScreen) {
     if (compositor != "gnome") GTEST_SKIP() << "only through XWayland";
-    struct Centred : QObject {
-        std::vector<QPoint> offCentre;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            auto* box = qobject_cast<QMessageBox*>(watched);
-            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
-            QTimer::singleShot(0, box, [this, open = QPointer(box)] {
-                const bool framed = QTest::qWaitFor([&] {
-                    return open == nullptr || (open->windowHandle()->isExposed() && open->windowHandle()->frameMargins().top() > 0);
-                }, 10000);
-                // Once mutter has placed the framed box and Qt has heard where, and the same
-                // again for what the program asked on hearing it.
-                const bool settled = CaughtUpThroughX(5s) && CaughtUpThroughX(5s);
-                if (open == nullptr) return;
-                EXPECT_TRUE(framed) << "no title bar round the box";
-                EXPECT_TRUE(settled) << "mutter did not answer";
-                offCentre.push_back(open->frameGeometry().center() - open->screen()->availableGeometry().center());
-                open->buttons().front()->click();
-            });
-            return false;
-        }
-    } watch;
-    qApp->installEventFilter(&watch);
-    QTest::mouseClick(Child<QPushButton>("Button3"), Qt::LeftButton);
-    qApp->removeEventFilter(&watch);
-    ASSERT_EQ(watch.offCentre.size(), designed::TextsOf("Button3").size());
-    for (const QPoint& off : watch.offCentre) {
+    std::vector<QPoint> offCentre;
+    LookAtEachBox(Child<QPushButton>("Button3"), [&](QPointer<QMessageBox>& open) {
+        const bool framed = QTest::qWaitFor([&] {
+            return open == nullptr || (open->windowHandle()->isExposed() && open->windowHandle()->frameMargins().top() > 0);
+        }, 10000);
+        // Once mutter has placed the framed box and Qt has heard where, and the same again for
+        // what the program asked on hearing it.
+        const bool settled = CaughtUpThroughX(5s) && CaughtUpThroughX(5s);
+        if (open == nullptr) return;
+        EXPECT_TRUE(framed) << "no title bar round the box";
+        EXPECT_TRUE(settled) << "mutter did not answer";
+        offCentre.push_back(open->frameGeometry().center() - open->screen()->availableGeometry().center());
+    });
+    ASSERT_EQ(offCentre.size(), designed::TextsOf("Button3").size());
+    for (const QPoint& off : offCentre) {
         EXPECT_LE(std::abs(off.x()), 2);
         EXPECT_LE(std::abs(off.y()), 2);
     }
@@ -416,30 +427,18 @@ TEST_F(OnWayland, UnderMutterEachBoxIsCentredOverTheWindow) {
     ASSERT_TRUE(client.has_value()) << "the window is not to be seen on the output";
     const QMargins frame = window->windowHandle()->frameMargins();
     const QRect owner = QRect(*client, window->size()).marginsAdded(frame);
-    struct Placed : QObject {
-        std::vector<QRect> boxes;
-        int unseen = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            auto* box = qobject_cast<QMessageBox*>(watched);
-            if (box == nullptr || event->type() != QEvent::Show || !box->isWindow()) return false;
-            QTimer::singleShot(0, box, [this, open = QPointer(box)] {
-                (void)QTest::qWaitFor([&] { return open == nullptr || open->windowHandle()->isExposed(); }, 10000);
-                if (open == nullptr) return;
-                const std::optional<QPoint> at =
-                    ClientOnOutput(open->buttons().front(), QStringLiteral("box%1").arg(boxes.size() + 1));
-                if (at) boxes.push_back(QRect(*at, open->size()).marginsAdded(open->windowHandle()->frameMargins()));
-                else ++unseen;
-                open->buttons().front()->click();
-            });
-            return false;
-        }
-    } watch;
-    qApp->installEventFilter(&watch);
-    QTest::mouseClick(Child<QPushButton>("Button3"), Qt::LeftButton);
-    qApp->removeEventFilter(&watch);
-    EXPECT_EQ(watch.unseen, 0) << "a box not to be seen on the output";
-    ASSERT_EQ(watch.boxes.size(), designed::TextsOf("Button3").size());
-    for (const QRect& box : watch.boxes) {
+    std::vector<QRect> boxes;
+    int unseen = 0;
+    LookAtEachBox(Child<QPushButton>("Button3"), [&](QPointer<QMessageBox>& open) {
+        (void)QTest::qWaitFor([&] { return open == nullptr || open->windowHandle()->isExposed(); }, 10000);
+        if (open == nullptr) return;
+        const std::optional<QPoint> at = ClientOnOutput(open->buttons().front(), QStringLiteral("box%1").arg(boxes.size() + 1));
+        if (at) boxes.push_back(QRect(*at, open->size()).marginsAdded(open->windowHandle()->frameMargins()));
+        else ++unseen;
+    });
+    EXPECT_EQ(unseen, 0) << "a box not to be seen on the output";
+    ASSERT_EQ(boxes.size(), designed::TextsOf("Button3").size());
+    for (const QRect& box : boxes) {
         const QPoint off = box.center() - owner.center();
         EXPECT_LE(std::abs(off.x()), 3) << "the box at " << box.x() << "," << box.y() << ", the window at " << owner.x()
                                         << "," << owner.y() << " " << owner.width() << "x" << owner.height();
