@@ -190,7 +190,7 @@ async function checkLayout(page) {
       checkEqual(e.width, scaled(c.width), `${c.name}: width`);
     } else {
       // A label's width is its caption's, as the page draws it.
-      checkEqual(e.width, Math.ceil(e.inkWidth), `${c.name}: width, its caption's`);
+      checkEqual(e.width, e.inkWidth, `${c.name}: width, its caption's`);
     }
   }
 }

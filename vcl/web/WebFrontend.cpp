@@ -13,8 +13,6 @@
 
 // The page's side, in page.js.
 EM_JS(int, PageDecimalSeparator, (), { return SzablonyPage.decimalSeparator(); });
-EM_JS(int, PageTextWidth, (int fontPixels, const char* text),
-      { return SzablonyPage.textWidth(fontPixels, UTF8ToString(text)); });
 EM_JS(void, PageShowWindow, (const char* caption, int width, int height, int fontPixels),
       { SzablonyPage.showWindow(UTF8ToString(caption), width, height, fontPixels); });
 EM_JS(void, PageAddButton, (int id, const char* name, int left, int top, int width, int height,
@@ -22,9 +20,9 @@ EM_JS(void, PageAddButton, (int id, const char* name, int left, int top, int wid
       { SzablonyPage.addButton(id, UTF8ToString(name), left, top, width, height,
                                UTF8ToString(caption), hasLesson != 0); });
 EM_JS(void, PageAddLabel, (const char* name, int left, int top, int width, int height,
-                           const char* caption),
+                           const char* caption, int autoSize),
       { SzablonyPage.addLabel(UTF8ToString(name), left, top, width, height,
-                              UTF8ToString(caption)); });
+                              UTF8ToString(caption), autoSize != 0); });
 EM_JS(void, PageFocusButton, (int id), { SzablonyPage.focusButton(id); });
 EM_JS(void, PageClose, (), { SzablonyPage.close(); });
 EM_ASYNC_JS(int, PageWaitForPress, (), { return await SzablonyPage.waitForPress(); });
@@ -73,9 +71,9 @@ public:
     WebFrontend() = default;
 
     int ScreenPixelsPerInch() override { return 96; }
-    int TextWidth(const TFont& font, const AnsiString& text) override {
-        return PageTextWidth(FontPixels(font), text.c_str());
-    }
+    // No TextWidth: the page sizes a label that follows its caption itself, as the browser lays
+    // the caption out (asking the browser for a width as the window is built cost about as long
+    // as building the rest of it). Such a label keeps the form's width in the program.
 
     void ShowForm(TForm& form) override;
     void Run(TForm& mainForm) override;
@@ -132,7 +130,8 @@ private:
             tabOrders.push_back(buttons.back()->TabOrder);
         } else if (control->Class().InheritsFrom(TLabel::StaticClass())) {
             PageAddLabel(control->Name().c_str(), control->Left, control->Top, control->Width,
-                         control->Height, control->Caption.c_str());
+                         control->Height, control->Caption.c_str(),
+                         dynamic_cast<TLabel&>(*control).AutoSize);
         }
     }
     buttons_.clear();

@@ -7,7 +7,6 @@ var SzablonyPage = (function () {
   var client = null;          // the window's client area, where the controls go
   var buttons = [];           // by the id the program gives them
   var pressed = null;         // resolves the program's wait for a press, while it waits
-  var measure = null;         // a canvas context for text widths
   var menu = null;            // a button's menu, while it is open
   var longPressed = false;    // a long press has just shown a lesson: its click is not a press
   // The lesson shown: its sections (each a map from line numbers to their elements), the line
@@ -93,14 +92,6 @@ var SzablonyPage = (function () {
       // An unknown or malformed language: the full stop.
     }
     return separator.charCodeAt(0);
-  }
-
-  // A canvas context for text widths, made at the first one asked for. The browser's first look
-  // at a font, at each size, costs a few milliseconds: only the size the program asks for is
-  // looked at as the window is laid out (the boxes' size is looked at when the first box opens).
-  function measurer() {
-    if (!measure) measure = document.createElement('canvas').getContext('2d');
-    return measure;
   }
 
   function element(tag, className, text) {
@@ -194,13 +185,6 @@ var SzablonyPage = (function () {
       return separatorCode;
     },
 
-    // The width of text in the window's font at the given size, in CSS pixels, rounded up.
-    textWidth: function (fontPixels, text) {
-      var m = measurer();
-      m.font = fontPixels + 'px ' + fontFamily;
-      return Math.ceil(m.measureText(text).width);
-    },
-
     // The window: its outer size (frame and caption bar included) is width x height.
     showWindow: function (caption, width, height, fontPixels) {
       document.title = caption;
@@ -277,10 +261,13 @@ var SzablonyPage = (function () {
       client.appendChild(b);
     },
 
-    addLabel: function (name, left, top, width, height, caption) {
+    // A label that sizes itself to its caption (autoSize) is as wide as the page draws the
+    // caption, whatever width the program gives.
+    addLabel: function (name, left, top, width, height, caption, autoSize) {
       var l = element('span', 'control label', caption);
       l.id = name;
       place(l, left, top, width, height);
+      if (autoSize) l.style.width = 'max-content';
       l.style.lineHeight = height + 'px';
       client.appendChild(l);
     },
