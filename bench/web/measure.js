@@ -41,7 +41,7 @@ async function drawTimes(context, folders, count) {
 }
 
 async function main() {
-  const count = Number(runs) || 15;
+  const count = Number(runs) || 45;
   // An earlier build of the page, where one is given, measured in the same run.
   const folders = [site, bare, plain, ...(earlier ? [earlier] : [])];
   const names = ['Szablony page', 'bare page', 'plain HTML page', 'earlier page'];
