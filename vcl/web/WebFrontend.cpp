@@ -72,8 +72,8 @@ public:
 
     int ScreenPixelsPerInch() override { return 96; }
     // No TextWidth: the page sizes a label that follows its caption itself, as the browser lays
-    // the caption out (asking the browser for a width as the window is built cost about as long
-    // as building the rest of it). Such a label keeps the form's width in the program.
+    // the caption out (asking the browser for a width as the window is built cost some 4 ms, a
+    // tenth of the page's start). Such a label keeps the form's width in the program.
 
     void ShowForm(TForm& form) override;
     void Run(TForm& mainForm) override;
