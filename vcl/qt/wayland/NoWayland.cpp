@@ -6,7 +6,6 @@ namespace wayland {
 struct ModalMark::Mark {};
 ModalMark::ModalMark(QWindow*) {}
 ModalMark::~ModalMark() = default;
-bool ModalMark::Marked() const { return false; }
 void ModalMark::Prepare() {}
 
 }  // namespace wayland

@@ -249,8 +249,6 @@ ModalMark::~ModalMark() {
     client.dispatch_queue_pending(bound->display, bound->queue);
 }
 
-bool ModalMark::Marked() const { return mark_ != nullptr; }
-
 void ModalMark::Prepare() {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
     if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface(); native != nullptr)

@@ -37,9 +37,6 @@ public:
     ModalMark(const ModalMark&) = delete;
     ModalMark& operator=(const ModalMark&) = delete;
 
-    // Whether the compositor was told.
-    bool Marked() const;
-
     // Asks the compositor, once, whether it reads the mark, before a window is shown: the mark
     // is then made with no round trip to the compositor between Qt's first requests for the
     // window and its own, so that they reach the compositor together.
